@@ -1,0 +1,51 @@
+#pragma once
+// The pseudo-random generator a form hands out: uniform values in [0, 1).
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace forms {
+
+class Random {
+public:
+    virtual ~Random() = default;
+    // Starts a new sequence from a fresh seed.
+    virtual void reseed() = 0;
+    // The next value, uniform in [0, 1); never 1.0.
+    virtual float next() = 0;
+};
+
+// A Mersenne Twister reseeded from the system's entropy source mixed with a
+// nanosecond clock, so two reseeds in quick succession start different sequences.
+class SystemRandom final : public Random {
+public:
+    SystemRandom();
+    void reseed() override;
+    float next() override;
+
+    // The first value a seed gives; lets tests and benchmarks pin a sequence.
+    void seed(std::uint32_t value) { engine_.seed(value); }
+
+private:
+    std::mt19937 engine_;
+};
+
+// Turns 32 random bits into a float in [0, 1): the top 24 bits fill the
+// mantissa exactly, so the largest result is 1 - 2^-24.
+float unit_float(std::uint32_t bits);
+
+// Replays a fixed list of values, round and round; for tests.
+class ScriptedRandom final : public Random {
+public:
+    explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
+    void reseed() override { ++reseeds_; }
+    float next() override;
+    int reseeds() const { return reseeds_; }
+
+private:
+    std::vector<float> values_;
+    std::size_t at_ = 0;
+    int reseeds_ = 0;
+};
+
+} // namespace forms

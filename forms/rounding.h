@@ -1,0 +1,30 @@
+#pragma once
+// Conversion of fractional values to integers: to the nearest, a value exactly
+// halfway going to the even one (2.5 -> 2, 3.5 -> 4). A result outside the
+// target type is an overflow failure, and so is a NaN.
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <string>
+
+#include "forms/errors.h"
+
+namespace forms {
+
+template <std::signed_integral Int>
+Int round_half_even(double value)
+{
+    // nearbyint honours the current rounding mode; the default, and the only
+    // one this program uses, is round-to-nearest-even.
+    const double r = std::nearbyint(value);
+    if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
+        throw Overflow("Переполнение: значение " + std::to_string(value) +
+                       " не помещается в целое от " +
+                       std::to_string(std::numeric_limits<Int>::min()) + " до " +
+                       std::to_string(std::numeric_limits<Int>::max()) + ".");
+    }
+    return static_cast<Int>(r);
+}
+
+} // namespace forms

@@ -1,0 +1,26 @@
+#include "play/clock_text.h"
+
+#include "forms/rounding.h"
+
+namespace play {
+
+std::int64_t elapsed_seconds(float now, float start)
+{
+    constexpr double day = 24 * 60 * 60;
+    double difference = static_cast<double>(now) - static_cast<double>(start);
+    if (difference < 0) difference += day;
+    return forms::round_half_even<std::int64_t>(difference);
+}
+
+std::string clock_text(std::int64_t count)
+{
+    std::string text = "Сек.:";
+    text += count < 0 ? '-' : ' ';
+    // Digits of the magnitude; taken on the unsigned value so the lowest count
+    // has a magnitude too.
+    const std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    text += std::to_string(magnitude);
+    return text;
+}
+
+} // namespace play

@@ -1,0 +1,66 @@
+// The slide: the empty cell walks towards the clicked tile, swapping places
+// with one tile per pass, until it stands where the clicked tile stood. The
+// clock label is written first, at every call.
+#include <string>
+
+#include "board/brikato.h"
+#include "forms/errors.h"
+#include "play/clock_text.h"
+#include "play/names.h"
+
+namespace {
+
+class SlideStuck : public forms::Error {
+public:
+    SlideStuck()
+        : Error("Ход прерван: рядом с пустой клеткой не нашлось плитки для сдвига. "
+                "Доска осталась целой.") {}
+};
+
+} // namespace
+
+void Brikato::write_clock_text()
+{
+    const float now = clock().seconds_since_midnight();
+    TIM.set_caption(play::clock_text(play::elapsed_seconds(now, StartTime.value_or(0.0f))));
+}
+
+void Brikato::slide(float (forms::Control::*read)() const, void (forms::Control::*write)(float), std::int16_t end,
+                    std::int16_t pitch, const std::vector<std::string>& names, int step)
+{
+    for (;;) {
+        forms::Control& empty = controls().item("B16");
+        const float b = (empty.*read)();
+        if (b == end) return;
+        const float t = b + static_cast<float>(pitch) * static_cast<float>(step);
+        forms::Control* neighbour = nullptr;
+        for (const std::string& name : names) {
+            if (play::blank(name) || name == "B16") continue;
+            forms::Control& candidate = controls().item(name);
+            if ((candidate.*read)() == t) {
+                neighbour = &candidate;
+                break;
+            }
+        }
+        // No tile next to the empty cell on the clicked tile's side: the
+        // request was inconsistent with the board. Stop rather than spin; every
+        // pass so far swapped two cells whole, so the board is still complete.
+        if (neighbour == nullptr) throw SlideStuck();
+        (neighbour->*write)(b);
+        (empty.*write)(t);
+    }
+}
+
+void Brikato::Move_Col(const std::string& where)
+{
+    const int step = where == "UP" ? 1 : -1;
+    write_clock_text();
+    slide(&forms::Control::top, &forms::Control::set_top, cy, dy, ColNames, step);
+}
+
+void Brikato::Move_Row(const std::string& where)
+{
+    const int step = where == "LEFT" ? 1 : -1;
+    write_clock_text();
+    slide(&forms::Control::left, &forms::Control::set_left, cx, dx, RowNames, step);
+}
