@@ -1,0 +1,125 @@
+// The forms layer on its own: look-up by name, the click path, rounding and
+// the generator's range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "forms/errors.h"
+#include "forms/form.h"
+#include "forms/random.h"
+#include "forms/rounding.h"
+
+namespace {
+
+class TwoButtons : public forms::Form {
+public:
+    TwoButtons(forms::Clock& c, forms::Random& r) : Form(c, r), on(add_button("on")), off(add_button("off")), text(add_label("text"))
+    {
+        off.set_enabled(false);
+        on.on_click = [this] { clicked_with_focus_on = active_control(); };
+        off.on_click = [this] { off_clicked = true; };
+    }
+    forms::CommandButton& on;
+    forms::CommandButton& off;
+    forms::Label& text;
+    forms::Control* clicked_with_focus_on = nullptr;
+    bool off_clicked = false;
+};
+
+struct FormTest : ::testing::Test {
+    forms::ManualClock clock;
+    forms::ScriptedRandom random{{0.0f}};
+    TwoButtons form{clock, random};
+};
+
+TEST_F(FormTest, ItemFindsByExactNameAndFailsClearlyOtherwise)
+{
+    EXPECT_EQ(&form.controls().item("on"), &form.on);
+    try {
+        form.controls().item("ON");
+        FAIL() << "a look-up is case-sensitive";
+    } catch (const forms::MissingControl& e) {
+        EXPECT_EQ(e.name(), "ON");
+        EXPECT_NE(std::string(e.what()).find("«ON»"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(FormTest, ClickFocusesFirstThenRaises)
+{
+    form.click(form.on);
+    EXPECT_EQ(form.clicked_with_focus_on, &form.on);
+    form.click(form.off);
+    EXPECT_FALSE(form.off_clicked);
+    EXPECT_EQ(form.active_control(), &form.on);
+    form.click(form.text); // a label has no Click
+    EXPECT_EQ(form.active_control(), &form.on);
+}
+
+TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
+{
+    std::vector<std::string> reported;
+    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    form.on.on_click = [] { throw forms::Error("сбой"); };
+    EXPECT_NO_THROW(form.click(form.on));
+    form.on.on_click = [] { throw 42; };
+    EXPECT_NO_THROW(form.click(form.on));
+    EXPECT_EQ(reported, (std::vector<std::string>{"сбой", "Неизвестная ошибка."}));
+}
+
+TEST_F(FormTest, AccessHookSeesReadsWritesAndLookUps)
+{
+    std::vector<std::string> seen;
+    form.set_access_hook([&](const forms::Access& a) {
+        seen.push_back(std::string(a.control) + ":" + std::string(a.property));
+        if (a.property == "Top" && a.kind == forms::AccessKind::Write) throw forms::Error("запись запрещена");
+    });
+    form.controls().item("text").set_left(5);
+    EXPECT_THROW(form.on.set_top(5), forms::Error);
+    EXPECT_EQ(form.on.design_top(), 0) << "a failed write changes nothing";
+    EXPECT_EQ(seen, (std::vector<std::string>{"text:", "text:Left", "on:Top"}));
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    struct Case { double in; int out; };
+    for (const Case c : {Case{66.5, 66}, {67.5, 68}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+                         {23.99, 24}, {32767.49, 32767}, {-32768.5, -32768}}) {
+        EXPECT_EQ(forms::round_half_even<std::int16_t>(c.in), c.out) << c.in;
+    }
+}
+
+TEST(Rounding, OutOfRangeIsAnOverflow)
+{
+    for (double v : {32767.5, -32769.0, 1e9, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(forms::round_half_even<std::int16_t>(v), forms::Overflow) << v;
+    }
+}
+
+TEST(Random, UnitFloatStaysBelowOne)
+{
+    EXPECT_EQ(forms::unit_float(0), 0.0f);
+    EXPECT_EQ(forms::unit_float(0xFFFFFFFFu), std::nextafter(1.0f, 0.0f));
+    forms::SystemRandom a, b;
+    a.seed(7);
+    b.seed(7);
+    for (int i = 0; i < 1000; ++i) {
+        const float u = a.next();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+        ASSERT_EQ(u, b.next()) << "a seed fixes the sequence";
+    }
+}
+
+TEST(Random, ReseedsInQuickSuccessionDiffer)
+{
+    forms::SystemRandom r;
+    r.reseed();
+    const float first = r.next();
+    r.reseed();
+    const float second = r.next();
+    EXPECT_NE(first, second);
+}
+
+} // namespace

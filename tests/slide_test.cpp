@@ -1,0 +1,192 @@
+// The slide and the clock label: the order in which tiles move, the direction
+// words, the list entries passed over, and the seconds shown.
+#include <limits>
+
+#include "board_fixture.h"
+#include "forms/errors.h"
+#include "play/clock_text.h"
+
+namespace {
+
+// Records every move of a control, in order, as "name:Top=value".
+struct MoveLog : forms::FormObserver {
+    std::vector<std::string> moves;
+    void control_moved(const forms::Control& c) override
+    {
+        moves.push_back(c.design_name() + "@" + std::to_string(static_cast<int>(c.design_left())) + "," +
+                        std::to_string(static_cast<int>(c.design_top())));
+    }
+    void caption_changed(const forms::Control&) override {}
+    void focus_changed(const forms::Control*) override {}
+};
+
+class SlideTest : public BoardTest {
+protected:
+    void watch() { board.set_observer(&log); }
+    MoveLog log;
+};
+
+TEST_F(SlideTest, ThreeCellsDownMoveNearestFirstAndTheClickedTileLast)
+{
+    arrange(R"(
+         1  2  3  4
+         5  6  7  8
+         9 10 11 12
+        13  . 14 15)");
+    watch();
+    click(2);
+    EXPECT_EQ(log.moves, (std::vector<std::string>{"B10@96,114", "B16@96,90", "B6@96,90", "B16@96,66",
+                                                   "B2@96,66", "B16@96,42"}));
+    EXPECT_EQ(drawn(), grid(R"(
+         1  .  3  4
+         5  2  7  8
+         9  6 11 12
+        13 10 14 15)"));
+}
+
+TEST_F(SlideTest, ThreeCellsLeftMoveInReadingOrder)
+{
+    watch();
+    click(3);
+    EXPECT_EQ(log.moves, (std::vector<std::string>{"B1@72,42", "B16@96,42", "B2@96,42", "B16@120,42",
+                                                   "B3@120,42", "B16@144,42"}));
+}
+
+TEST_F(SlideTest, AtTheEndAlreadyOnlyTheLabelIsWritten)
+{
+    board.set_focus(board.B1);
+    board.Init_Vars();
+    board.Check_Row_or_Col_Action();
+    board.cy = 42; // the empty cell's own row
+    clock.set(opened_at + 3);
+    watch();
+    board.Move_Col("UP");
+    EXPECT_TRUE(log.moves.empty());
+    EXPECT_EQ(board.TIM.caption(), "Сек.: 3");
+}
+
+TEST_F(SlideTest, OnlyUpAndLeftAreCompared)
+{
+    // The empty cell below the clicked tile: any word but "UP" slides down.
+    for (const char* word : {"up", "", "DOWN", "Up "}) {
+        arrange(R"(
+             1  2  3  4
+             5  6  7  8
+             9 10 11 12
+            13 14 15  .)");
+        board.set_focus(tile(8));
+        board.Init_Vars();
+        board.Check_Row_or_Col_Action();
+        board.Move_Col(word);
+        EXPECT_EQ(drawn(), grid(R"(
+             1  2  3  4
+             5  6  7  .
+             9 10 11  8
+            13 14 15 12)")) << '"' << word << '"';
+    }
+    for (const char* word : {"left", "RIGHT", "x"}) {
+        arrange(R"(
+             1  2  3  4
+             5  6  7  8
+             9 10 11 12
+            13 14 15  .)");
+        board.set_focus(tile(14));
+        board.Init_Vars();
+        board.Check_Row_or_Col_Action();
+        board.Move_Row(word);
+        EXPECT_EQ(drawn(), grid(R"(
+             1  2  3  4
+             5  6  7  8
+             9 10 11 12
+            13  . 14 15)")) << '"' << word << '"';
+    }
+}
+
+TEST_F(SlideTest, BlankEntriesAndTheEmptyCellAreNotLookedUp)
+{
+    board.set_focus(board.B3);
+    board.Init_Vars();
+    board.Check_Row_or_Col_Action();
+    std::vector<std::string> looked_up;
+    board.set_access_hook([&](const forms::Access& a) {
+        if (a.kind == forms::AccessKind::Lookup) looked_up.emplace_back(a.control);
+    });
+    board.Move_Row("LEFT");
+    // Each pass looks B16 up, then the names up to the tile it moves; the
+    // list's blank element 0 and its "B16" entry are never looked up.
+    EXPECT_EQ(looked_up, (std::vector<std::string>{"B16", "B1", "B16", "B1", "B3", "B2", "B16", "B1", "B3",
+                                                   "B16"}));
+}
+
+TEST_F(SlideTest, APassThatFindsNoTileEndsTheSlideWithTheBoardWhole)
+{
+    // "UP" while the empty cell is below the clicked tile: the empty cell
+    // walks downwards off the grid. The slide stops there instead of spinning.
+    arrange(R"(
+         1  2  3  4
+         5  6  7  8
+         9 10 11  .
+        12 13 14 15)");
+    board.set_focus(tile(4));
+    board.Init_Vars();
+    board.Check_Row_or_Col_Action();
+    EXPECT_THROW(board.Move_Col("UP"), forms::Error);
+    EXPECT_TRUE(testing_support::complete(board));
+    EXPECT_EQ(drawn(), grid(R"(
+         1  2  3  4
+         5  6  7  8
+         9 10 11 15
+        12 13 14  .)"));
+}
+
+TEST_F(SlideTest, TheLabelShowsSecondsSinceTheClockStarted)
+{
+    clock.set(opened_at + 7.4f);
+    click(1);
+    EXPECT_EQ(board.TIM.caption(), "Сек.: 7");
+    clock.set(opened_at + 100);
+    click(6); // out of line: the label keeps its text
+    EXPECT_EQ(board.TIM.caption(), "Сек.: 7");
+}
+
+struct Elapsed {
+    float start, now;
+    const char* text;
+};
+
+void PrintTo(const Elapsed& e, std::ostream* os) { *os << e.start << " to " << e.now; }
+
+class ClockText : public ::testing::TestWithParam<Elapsed> {};
+
+TEST_P(ClockText, FormatsWholeSecondsWithASignPosition)
+{
+    EXPECT_EQ(play::clock_text(play::elapsed_seconds(GetParam().now, GetParam().start)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClockText,
+    ::testing::Values(Elapsed{100, 100, "Сек.: 0"}, Elapsed{100, 107, "Сек.: 7"}, Elapsed{100, 102.5f, "Сек.: 2"},
+                      Elapsed{100, 103.5f, "Сек.: 4"}, Elapsed{100, 100.4f, "Сек.: 0"},
+                      // past the 16-bit range: ten hours and a bit
+                      Elapsed{0, 36000, "Сек.: 36000"}, Elapsed{1000, 33768, "Сек.: 32768"},
+                      // across midnight: started at 23:59:50, read at 00:00:05
+                      Elapsed{86390, 5, "Сек.: 15"},
+                      // across midnight after 20 hours
+                      Elapsed{36000, 21600, "Сек.: 72000"}));
+
+TEST(ClockTextFormat, NegativeCountsTakeTheSignPosition)
+{
+    EXPECT_EQ(play::clock_text(-3), "Сек.:-3");
+    EXPECT_EQ(play::clock_text(std::numeric_limits<std::int64_t>::min()), "Сек.:-9223372036854775808");
+}
+
+TEST_F(SlideTest, AMoveLongAfterMidnightNeverFails)
+{
+    board.StartTime = 80000; // 22:13:20
+    clock.set(50000);        // 13:53:20 next day
+    click(1);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(board.TIM.caption(), "Сек.: 56400");
+}
+
+} // namespace

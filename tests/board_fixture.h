@@ -1,0 +1,31 @@
+#pragma once
+// A board window on a clock that stands still and a scripted generator, with
+// every failure a handler raises collected instead of shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/brikato.h"
+#include "board_text.h"
+
+class BoardTest : public ::testing::Test {
+protected:
+    static constexpr float opened_at = 36000.0f; // 10:00:00
+
+    BoardTest()
+    {
+        board.set_failure_reporter([this](const std::string& m) { failures.push_back(m); });
+    }
+
+    forms::CommandButton& tile(int n) { return static_cast<forms::CommandButton&>(board.controls().item("B" + std::to_string(n))); }
+    void click(int n) { board.click(tile(n)); }
+    std::string drawn() const { return testing_support::drawn(board); }
+    static std::string grid(std::string_view text) { return testing_support::grid(text); }
+    void arrange(std::string_view text) { testing_support::arrange(board, text); }
+
+    forms::ManualClock clock{opened_at};
+    forms::ScriptedRandom random{{0.5f}};
+    Brikato board{clock, random};
+    std::vector<std::string> failures;
+};
