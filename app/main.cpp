@@ -1,13 +1,21 @@
-// Starts the game: the board window is the first thing created, then shown,
-// and the event loop runs until it is closed.
+// Starts the game: the fonts are made available first, then the board window
+// is created, shown, and the event loop runs until it is closed.
 #include <QApplication>
 
 #include "board/brikato.h"
+#include "forms/qt/fonts.h"
 #include "forms/qt/form_window.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brikato"));
+    QApplication::setDesktopFileName(QStringLiteral("brikato"));
+
+    // Debian's fonts-wine puts Tahoma where fontconfig does not look.
+    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
+                                                             QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
+
     forms::SystemClock clock;
     forms::SystemRandom random;
     Brikato board(clock, random);

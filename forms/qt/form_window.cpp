@@ -1,7 +1,196 @@
 #include "forms/qt/form_window.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
+
+#include "forms/qt/button_widget.h"
+#include "forms/qt/convert.h"
+
 namespace forms::qt {
 
-FormWindow::FormWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {}
+namespace {
+
+Qt::Alignment to_alignment(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case TextAlign::Right: return Qt::AlignRight | Qt::AlignTop;
+    case TextAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QLabel* make_label(const Label& control, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(to_qstring(control.design_name()));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(control.word_wrap());
+    label->setAlignment(to_alignment(control.text_align()));
+    label->setFont(to_qfont(control.font()));
+    label->setEnabled(control.enabled());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, to_qcolor(control.back_color()));
+    // Labels write in the system's button-text colour, as buttons do.
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setText(to_qstring(control.design_caption()));
+    return label;
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form& form, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      form_(form)
+{
+    setWindowTitle(to_qstring(form.title()));
+    setFont(to_qfont(form.font()));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, to_qcolor(form.back_color()));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // Created in the form's order: each new child stacks above the ones before.
+    for (Control& control : form.controls()) {
+        QWidget* widget = nullptr;
+        switch (control.kind()) {
+        case ControlKind::CommandButton:
+            widget = new ButtonWidget(form, static_cast<CommandButton&>(control), this);
+            break;
+        case ControlKind::Label:
+            widget = make_label(static_cast<const Label&>(control), this);
+            break;
+        }
+        widgets_.emplace(&control, widget);
+    }
+    lay_out();
+    watch_screen();
+
+    form.set_observer(this);
+    form.set_failure_reporter([this](const std::string& message) { report_failure(message); });
+    // The widget to hold the focus once the window is active.
+    if (const Control* active = form.active_control()) focus_changed(active);
+}
+
+FormWindow::~FormWindow()
+{
+    form_.set_observer(nullptr);
+    form_.set_failure_reporter(nullptr);
+}
+
+QWidget* FormWindow::widget_of(const Control& control) const
+{
+    const auto it = widgets_.find(&control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+PointScale FormWindow::scale() const
+{
+    const QScreen* s = screen();
+    return PointScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
+}
+
+void FormWindow::lay_out()
+{
+    const PointScale points = scale();
+    for (const auto& [control, widget] : widgets_) widget->setGeometry(points.rect(*control));
+    setFixedSize(points.size(form_.client_width(), form_.client_height()));
+}
+
+void FormWindow::watch_screen()
+{
+    disconnect(dpi_watch_);
+    dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        form_.raise_deactivate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The native window exists from the first show on (and anew after it is
+    // recreated); from then on it tells when it moves to another screen.
+    connect(windowHandle(), &QWindow::screenChanged, this, &FormWindow::screen_changed, Qt::UniqueConnection);
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        screen_changed();
+        centre_on_screen();
+    }
+}
+
+void FormWindow::screen_changed()
+{
+    watch_screen();
+    lay_out();
+}
+
+void FormWindow::centre_on_screen()
+{
+    // The frame is the window's outer size, title bar and borders included.
+    const QRect frame = frameGeometry();
+    const QRect centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen()->availableGeometry());
+    move(centred.topLeft());
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    form_.focus_next(next);
+    return true;
+}
+
+void FormWindow::control_moved(const Control& control)
+{
+    if (QWidget* widget = widget_of(control)) widget->setGeometry(scale().rect(control));
+}
+
+void FormWindow::caption_changed(const Control& control)
+{
+    QWidget* widget = widget_of(control);
+    if (auto* button = qobject_cast<ButtonWidget*>(widget))
+        button->set_caption(control.design_caption());
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(to_qstring(control.design_caption()));
+}
+
+void FormWindow::focus_changed(const Control* now)
+{
+    if (now == nullptr) {
+        if (QWidget* focused = focusWidget()) focused->clearFocus();
+        return;
+    }
+    if (QWidget* widget = widget_of(*now)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::report_failure(const std::string& message)
+{
+    // Window-modal and opened, not exec()'d: the event loop that was running
+    // goes on running, and the box deletes itself once closed.
+    auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(form_.title()) + QStringLiteral(" — ошибка"),
+                                QStringLiteral("Действие не выполнено.\n") + to_qstring(message), QMessageBox::Ok,
+                                this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
 
 } // namespace forms::qt

@@ -1,18 +1,53 @@
 #pragma once
+// Shows any form as a top-level window: one real widget per control, created
+// in the form's order so that they stack as the form stacks them, placed and
+// sized from the form's points at the screen's logical DPI. The window keeps
+// no state of its own: a widget moves, changes its text or takes the focus
+// only because the form says its control did.
+#include <QMetaObject>
 #include <QWidget>
+#include <string>
+#include <unordered_map>
 
 #include "forms/form.h"
+#include "forms/qt/convert.h"
 
 namespace forms::qt {
 
-// Shows a form as a top-level window (stub; replaced by the real front end).
-class FormWindow : public QWidget {
+class FormWindow final : public QWidget, private FormObserver {
     Q_OBJECT
 public:
     explicit FormWindow(Form& form, QWidget* parent = nullptr);
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    ~FormWindow() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab (and the arrow keys on a button) move the focus
+    // through the form, in its tab order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void control_moved(const Control& control) override;
+    void caption_changed(const Control& control) override;
+    void focus_changed(const Control* now) override;
+
+    QWidget* widget_of(const Control& control) const;
+    PointScale scale() const;
+    // Places every widget and sizes the window for the current screen.
+    void lay_out();
+    // Follows the logical DPI of the screen the window is on.
+    void watch_screen();
+    void screen_changed();
+    void centre_on_screen();
+    void report_failure(const std::string& message);
+
     Form& form_;
+    std::unordered_map<const Control*, QWidget*> widgets_;
+    QMetaObject::Connection dpi_watch_;
+    bool placed_ = false;
 };
 
 } // namespace forms::qt

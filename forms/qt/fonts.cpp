@@ -1,0 +1,21 @@
+#include "forms/qt/fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace forms::qt {
+
+namespace {
+bool installed(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+} // namespace
+
+bool ensure_font_family(const QString& family, const QStringList& files)
+{
+    if (installed(family)) return true;
+    for (const QString& file : files) QFontDatabase::addApplicationFont(file);
+    if (installed(family)) return true;
+    QFont::insertSubstitution(family, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    return false;
+}
+
+} // namespace forms::qt

@@ -1,0 +1,407 @@
+// The board window on screen: a Brikato shown in a FormWindow and driven the
+// way a user drives it, with the mouse and the keyboard.
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/brikato.h"
+#include "forms/errors.h"
+#include "forms/qt/form_window.h"
+
+namespace {
+
+using forms::qt::FormWindow;
+
+constexpr float start_time = 36000; // 10:00
+
+// Where a rectangle in points lands in pixels at `dpi`: each edge rounded.
+QRect expected_pixels(double left, double top, double width, double height, qreal dpi)
+{
+    auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
+    return QRect(QPoint(px(left), px(top)), QPoint(px(left + width) - 1, px(top + height) - 1));
+}
+
+QRect expected_pixels(const forms::Control& c, qreal dpi)
+{
+    return expected_pixels(c.design_left(), c.design_top(), c.design_width(), c.design_height(), dpi);
+}
+
+class BoardWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QPushButton* button(const char* name) const
+    {
+        auto* b = window.findChild<QPushButton*>(name);
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    QRect cell(float left, float top) const
+    {
+        return expected_pixels(left, top, board::cell, board::cell, window.screen()->logicalDotsPerInchX());
+    }
+
+    static QString focused()
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+
+    // The captions along the grid's top row, left to right; "" is the empty cell.
+    QStringList top_row() const
+    {
+        std::map<int, QString> by_left;
+        for (const QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->geometry().top() == cell(0, board::grid_top).top() && b->height() == cell(0, 0).height())
+                by_left[b->x()] = b->text();
+        QStringList row;
+        for (const auto& [left, text] : by_left) row << text;
+        return row;
+    }
+
+    forms::ManualClock clock{start_time};
+    forms::ScriptedRandom random{{0.5f}};
+    Brikato board{clock, random};
+    FormWindow window{board};
+};
+
+TEST_F(BoardWindow, OpensWithEveryControlInPlaceAndTheFocusOnTheFirstTile)
+{
+    const qreal dpi = window.screen()->logicalDotsPerInchX();
+    const QObjectList children = window.children();
+    std::vector<QWidget*> widgets;
+    for (QObject* o : children)
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) widgets.push_back(w);
+
+    // One widget per control, in the form's order, so they stack as it does.
+    ASSERT_EQ(widgets.size(), board.controls().count());
+    auto widget = widgets.begin();
+    for (const forms::Control& control : board.controls()) {
+        QWidget* w = *widget++;
+        SCOPED_TRACE(control.design_name());
+        EXPECT_EQ(w->objectName().toStdString(), control.design_name());
+        EXPECT_EQ(w->geometry(), expected_pixels(control, dpi));
+        EXPECT_EQ(w->isEnabled(), control.enabled());
+    }
+
+    EXPECT_EQ(window.size(), expected_pixels(0, 0, 242.4, 180.6, dpi).size());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window must not be resizable";
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Пятнашки"));
+    const QPoint off_centre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    EXPECT_LE(off_centre.manhattanLength(), 2) << off_centre.x() << "," << off_centre.y();
+
+    EXPECT_EQ(focused(), "B1");
+    EXPECT_EQ(board.active_control(), &board.B1);
+    EXPECT_EQ(window.findChild<QLabel*>("TIM")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(BoardWindow, ScreenReadersReadTheCaptions)
+{
+    for (const char* name : {"B1", "B10", "shuf"}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button(name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(),
+                  board.controls().item(name).design_caption());
+    }
+}
+
+TEST_F(BoardWindow, ClickedTileTradesPlacesWithTheEmptyCellAndTakesTheFocus)
+{
+    click("B1");
+    EXPECT_EQ(button("B1")->geometry(), cell(72, 42));
+    EXPECT_EQ(button("B16")->geometry(), cell(96, 42));
+    EXPECT_EQ(focused(), "B1");
+
+    // B5 now stands right below the empty cell.
+    click("B5");
+    EXPECT_EQ(button("B5")->geometry(), cell(96, 42));
+    EXPECT_EQ(button("B16")->geometry(), cell(96, 66));
+    EXPECT_EQ(focused(), "B5");
+    EXPECT_EQ(board.active_control(), &board.B5);
+}
+
+TEST_F(BoardWindow, PressOnATileFocusesItEvenWhenReleasedAway)
+{
+    QPushButton* b5 = button("B5");
+    const QRect before = b5->geometry();
+    QTest::mousePress(b5, Qt::LeftButton);
+    QTest::mouseRelease(b5, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(b5->geometry(), before) << "released away from it, the tile is not clicked";
+    EXPECT_EQ(focused(), "B5");
+    EXPECT_EQ(board.active_control(), &board.B5);
+}
+
+TEST_F(BoardWindow, ClickAtTheRowsFarEndSlidesTheWholeRow)
+{
+    ASSERT_EQ(top_row(), QStringList({"", "1", "2", "3"}));
+    click("B3");
+    EXPECT_EQ(top_row(), QStringList({"1", "2", "3", ""}));
+    EXPECT_EQ(focused(), "B3");
+}
+
+TEST_F(BoardWindow, ClickOnTheEmptyCellChangesNothing)
+{
+    std::map<QString, QRect> before;
+    for (const QPushButton* b : window.findChildren<QPushButton*>()) before[b->objectName()] = b->geometry();
+
+    click("B16");
+
+    for (const QPushButton* b : window.findChildren<QPushButton*>())
+        EXPECT_EQ(b->geometry(), before[b->objectName()]) << b->objectName().toStdString();
+    EXPECT_EQ(focused(), "B1");
+    EXPECT_EQ(board.active_control(), &board.B1);
+    EXPECT_EQ(window.findChild<QLabel*>("TIM")->text(), "");
+}
+
+TEST_F(BoardWindow, TabFollowsTheFormsTabOrderBothWaysAndWraps)
+{
+    const QStringList forward = {"B3", "B2", "B5", "B8", "B9", "B11", "B10", "B4",
+                                 "B7", "B6", "B12", "B13", "B15", "B14", "shuf", "B1"};
+    QStringList visited;
+    for (int i = 0; i < forward.size(); ++i) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+        visited << focused();
+        EXPECT_EQ(board.active_control()->design_name(), focused().toStdString());
+    }
+    EXPECT_EQ(visited, forward);
+
+    visited.clear();
+    for (int i = 0; i < forward.size(); ++i) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << focused();
+    }
+    QStringList backward(forward.rbegin() + 1, forward.rend());
+    backward << "B1";
+    EXPECT_EQ(visited, backward);
+}
+
+class KeyOnFocusedTile : public BoardWindow, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(KeyOnFocusedTile, MovesIt)
+{
+    ASSERT_EQ(focused(), "B1");
+    QTest::keyClick(static_cast<QWidget*>(nullptr), GetParam());
+    EXPECT_EQ(button("B1")->geometry(), cell(72, 42));
+    EXPECT_EQ(button("B16")->geometry(), cell(96, 42));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickKeys, KeyOnFocusedTile, ::testing::Values(Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter),
+                         [](const ::testing::TestParamInfo<Qt::Key>& key) {
+                             return QKeySequence(key.param).toString().toStdString();
+                         });
+
+TEST_F(BoardWindow, LabelShowsTheClock)
+{
+    clock.set(start_time + 7);
+    click("B1");
+    EXPECT_EQ(window.findChild<QLabel*>("TIM")->text(), QStringLiteral("Сек.: 7"));
+}
+
+// The colour covering most of a rectangle: a cell's fill, whatever its bevel
+// and caption.
+QRgb dominant_colour(const QImage& image, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) & RGB_MASK];
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    return best->first | ~RGB_MASK;
+}
+
+TEST_F(BoardWindow, PictureShowsTheDesignsColours)
+{
+    const qreal dpi = window.screen()->logicalDotsPerInchX();
+    const QImage image = window.grab().toImage();
+    ASSERT_EQ(image.size(), window.size());
+    const QRgb pink = qRgb(0xFF, 0xC0, 0xC0), grey = qRgb(0x80, 0x80, 0x80), blue = qRgb(0x92, 0xA9, 0xC5),
+               orange = qRgb(0xFF, 0xC0, 0x80);
+
+    for (const forms::Control& c : board.controls()) {
+        if (c.design_name() == "B0" || c.kind() != forms::ControlKind::CommandButton) continue;
+        SCOPED_TRACE(c.design_name());
+        const QRect area = expected_pixels(c, dpi);
+        const QRgb fill = c.design_name() == "B16" ? grey : c.design_name() == "shuf" ? orange : pink;
+        EXPECT_EQ(QColor(dominant_colour(image, area)), QColor(fill));
+    }
+    // The empty cell is flat grey at its centre, not a dimmed shade of it.
+    EXPECT_EQ(QColor(image.pixel(expected_pixels(board.B16, dpi).center())), QColor(grey));
+    // Backdrop all round the grid, and behind the clock.
+    for (const QPoint at : {QPoint(4, 4), expected_pixels(20, 60, 1, 1, dpi).topLeft(),
+                            expected_pixels(200, 90, 1, 1, dpi).topLeft(), QPoint(image.width() - 3, image.height() - 3)})
+        EXPECT_EQ(QColor(image.pixel(at)), QColor(blue)) << at.x() << "," << at.y();
+    EXPECT_EQ(QColor(dominant_colour(image, expected_pixels(board.TIM, dpi))), QColor(blue));
+
+    // The focused tile carries a mark just inside its edge; the others not.
+    auto marked = [&](const forms::Control& tile) {
+        const QRect r = expected_pixels(tile, dpi).adjusted(3, 3, -3, -3);
+        int off_fill = 0;
+        for (int x = r.left(); x <= r.right(); ++x) off_fill += (image.pixel(x, r.top()) & RGB_MASK) != (pink & RGB_MASK);
+        return off_fill;
+    };
+    ASSERT_EQ(focused(), "B1");
+    EXPECT_GT(marked(board.B1), 0);
+    EXPECT_EQ(marked(board.B2), 0);
+}
+
+TEST_F(BoardWindow, FailureIsReportedAndTheNextClickWorks)
+{
+    board.set_access_hook([](const forms::Access& a) {
+        if (a.kind == forms::AccessKind::Lookup && a.control == "B16") throw forms::Error("Нет доступа к B16.");
+    });
+    click("B1");
+    board.set_access_hook(nullptr);
+
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Действие не выполнено."))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Нет доступа к B16."))) << box->text().toStdString();
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(button("B1")->geometry(), cell(96, 42)) << "a failed move leaves the tile where it was";
+
+    QPointer<QMessageBox> closing(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull()) << "the box deletes itself once closed";
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click("B1");
+    EXPECT_EQ(button("B1")->geometry(), cell(72, 42));
+}
+
+TEST_F(BoardWindow, MovedToAScreenOfAnotherDpiItLaysOutAgainWithoutGaps)
+{
+    QScreen* other = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->logicalDotsPerInchX() != window.screen()->logicalDotsPerInchX()) other = s;
+    if (other == nullptr) GTEST_SKIP() << "needs a second screen of another DPI (see offscreen_screens.json)";
+
+    window.windowHandle()->setScreen(other);
+    ASSERT_EQ(window.screen(), other);
+    const qreal dpi = other->logicalDotsPerInchX();
+
+    for (const forms::Control& c : board.controls())
+        EXPECT_EQ(window.findChild<QWidget*>(QString::fromStdString(c.design_name()))->geometry(),
+                  expected_pixels(c, dpi))
+            << c.design_name();
+    EXPECT_EQ(window.size(), expected_pixels(0, 0, 242.4, 180.6, dpi).size());
+
+    // At this DPI a cell is a fractional number of pixels, yet the sixteen
+    // cells still tile the backdrop edge to edge.
+    std::map<int, std::map<int, QRect>> rows; // top -> left -> cell
+    for (const QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->objectName() != "B0" && b->objectName() != "shuf") rows[b->y()][b->x()] = b->geometry();
+    const QRect backdrop = window.findChild<QWidget*>("B0")->geometry();
+    ASSERT_EQ(rows.size(), 4u);
+    int next_top = backdrop.top();
+    for (const auto& [top, row] : rows) {
+        EXPECT_EQ(top, next_top);
+        ASSERT_EQ(row.size(), 4u);
+        int next_left = backdrop.left();
+        for (const auto& [left, r] : row) {
+            EXPECT_EQ(left, next_left);
+            next_left = r.right() + 1;
+        }
+        EXPECT_EQ(next_left, backdrop.right() + 1);
+        next_top = row.begin()->second.bottom() + 1;
+    }
+    EXPECT_EQ(next_top, backdrop.bottom() + 1);
+}
+
+// A small form whose tab order is not its creation order, with a disabled
+// button and a focusable one that is no tab stop.
+class SmallForm : public forms::Form {
+public:
+    SmallForm(forms::Clock& clock, forms::Random& random) : Form(clock, random)
+    {
+        set_client_size(200, 50);
+        button("a", 2);
+        button("b", 0);
+        button("off", 1).set_enabled(false);
+        button("skipped", 3).set_tab_stop(false);
+        button("c", 4);
+    }
+    int deactivations = 0;
+
+protected:
+    void on_deactivate() override { ++deactivations; }
+
+private:
+    forms::CommandButton& button(const char* name, int tab_index)
+    {
+        forms::CommandButton& b = add_button(name);
+        const float left = 10 + 30 * static_cast<float>(controls().count() - 1);
+        b.set_geometry(left, 10, 24, 24);
+        b.set_caption(name);
+        b.set_tab_index(tab_index);
+        return b;
+    }
+};
+
+class SmallWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Not the first in creation order, which Qt would pick by itself.
+        form.set_focus(form.controls().item("c"));
+        window.emplace(form);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    }
+
+    forms::ManualClock clock;
+    forms::ScriptedRandom random{{0.5f}};
+    SmallForm form{clock, random};
+    std::optional<FormWindow> window;
+};
+
+TEST_F(SmallWindow, TabGoesByTabIndexNotByCreation)
+{
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "c");
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"b", "a", "c"}));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "a");
+    EXPECT_EQ(form.active_control()->design_name(), "a");
+}
+
+TEST_F(SmallWindow, LosingTheActivationRaisesDeactivate)
+{
+    ASSERT_EQ(form.deactivations, 0);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(form.deactivations, 1);
+}
+
+} // namespace
