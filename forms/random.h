@@ -1,7 +1,6 @@
 #pragma once
 // The pseudo-random generator a form hands out: uniform values in [0, 1).
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace forms {
@@ -15,19 +14,25 @@ public:
     virtual float next() = 0;
 };
 
-// A Mersenne Twister reseeded from the system's entropy source mixed with a
-// nanosecond clock, so two reseeds in quick succession start different sequences.
+// xoshiro128** (Blackman and Vigna): small, fast and statistically sound for
+// a game. Reseeding mixes the system's entropy, taken once, with a nanosecond
+// clock and a count of reseeds, so two reseeds in quick succession always
+// start different sequences, and costs next to nothing.
 class SystemRandom final : public Random {
 public:
     SystemRandom();
     void reseed() override;
     float next() override;
 
-    // The first value a seed gives; lets tests and benchmarks pin a sequence.
-    void seed(std::uint32_t value) { engine_.seed(value); }
+    // Pins the sequence; for tests and benchmarks.
+    void seed(std::uint64_t value);
 
 private:
-    std::mt19937 engine_;
+    std::uint32_t next_bits();
+
+    std::uint32_t state_[4]{};
+    std::uint64_t entropy_ = 0;
+    std::uint64_t reseeds_ = 0;
 };
 
 // Turns 32 random bits into a float in [0, 1): the top 24 bits fill the

@@ -20,7 +20,7 @@ void scan(const forms::ControlCollection& controls, float (forms::Control::*coor
     for (const forms::Control& control : controls) {
         // The backdrop shares the first row's Top and the first column's Left.
         const std::string& name = control.name();
-        if (play::upper(name) == "B0") continue;
+        if (play::upper_equals(name, "B0")) continue;
         if ((control.*coordinate)() != at) continue;
         names.resize(match + 1);
         names[match] = name;
@@ -32,7 +32,7 @@ bool lists_empty_cell(const std::vector<std::string>& names)
 {
     bool found = false;
     for (const std::string& name : names)
-        if (play::upper(name) == "B16") found = true;
+        if (play::upper_equals(name, "B16")) found = true;
     return found;
 }
 

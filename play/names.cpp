@@ -4,12 +4,14 @@
 
 namespace play {
 
-std::string upper(std::string_view text)
+bool upper_equals(std::string_view name, std::string_view word)
 {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    if (name.size() != word.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+        if (c != word[i]) return false;
+    }
+    return true;
 }
 
 bool blank(std::string_view text)

@@ -1,11 +1,11 @@
 #pragma once
 // Name tests: control names compared upper-cased where the rules say so.
-#include <string>
 #include <string_view>
 
 namespace play {
 
-std::string upper(std::string_view text);
+// Whether `name`, upper-cased, equals `word` (given in upper case).
+bool upper_equals(std::string_view name, std::string_view word);
 
 // Whether `text` is empty or spaces only.
 bool blank(std::string_view text);

@@ -17,8 +17,9 @@ constexpr int columns = 4, rows = 4, cells = columns * rows;
 
 bool eligible(const std::string& name)
 {
-    const std::string n = play::upper(name);
-    return n != "B0" && n != "TIM" && n != "SHUF" && n != "ASSEMBLE";
+    using play::upper_equals;
+    return !upper_equals(name, "B0") && !upper_equals(name, "TIM") && !upper_equals(name, "SHUF") &&
+           !upper_equals(name, "ASSEMBLE");
 }
 
 class TooManyToDeal : public forms::Error {
@@ -86,8 +87,9 @@ void Brikato::shuffle()
     random().reseed();
 
     // Each control in turn gets a cell drawn uniformly among those not yet
-    // given out. Entry 0 of DrawnList equals no cell number.
-    std::vector<int> DrawnList{0};
+    // given out: a number already given is drawn again. DrawnList holds the
+    // numbers given out so far in this call, bit n for cell n.
+    std::uint32_t DrawnList = 0;
     // Which tile went to which cell, in reading order, for the check below;
     // stays incomplete (and unused) if the deal met names other than B1..B16.
     std::array<int, cells> tile_at{};
@@ -98,8 +100,8 @@ void Brikato::shuffle()
         int r;
         do
             r = draw(random());
-        while (std::find(DrawnList.begin(), DrawnList.end(), r) != DrawnList.end());
-        DrawnList.push_back(r);
+        while ((DrawnList >> r) & 1u);
+        DrawnList |= 1u << r;
         const Cell& at = CellList[static_cast<std::size_t>(r)];
         control.set_left(static_cast<float>(at.left));
         control.set_top(static_cast<float>(at.top));

@@ -1,7 +1,6 @@
 // The shuffle: a full, whole-point deal of B1..B16, always solvable, with no
 // favourite cells; the clock restarts and the label empties.
 #include <cmath>
-#include <random>
 #include <set>
 
 #include "board_fixture.h"
@@ -10,16 +9,16 @@
 
 namespace {
 
-// A generator whose reseeds are numbered, so a run of shuffles is repeatable.
+// The game's generator with numbered reseeds, so a run of shuffles is repeatable.
 class CountingSeeds final : public forms::Random {
 public:
-    explicit CountingSeeds(std::uint32_t first) : seed_(first) {}
+    explicit CountingSeeds(std::uint64_t first) : seed_(first) {}
     void reseed() override { engine_.seed(seed_++); }
-    float next() override { return forms::unit_float(static_cast<std::uint32_t>(engine_())); }
+    float next() override { return engine_.next(); }
 
 private:
-    std::uint32_t seed_;
-    std::mt19937 engine_;
+    std::uint64_t seed_;
+    forms::SystemRandom engine_;
 };
 
 // The board read back as tile numbers in reading order, 0 for the empty cell.
