@@ -1,6 +1,7 @@
 // Starts the game: the fonts are made available first, then the board window
 // is created, shown, and the event loop runs until it is closed.
 #include <QApplication>
+#include <QIcon>
 
 #include "board/brikato.h"
 #include "forms/qt/fonts.h"
@@ -9,8 +10,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The name gives the X11 window class (the desktop entry's StartupWMClass);
+    // the desktop file name is the entry itself, for Wayland's app id.
     QApplication::setApplicationName(QStringLiteral("brikato"));
-    QApplication::setDesktopFileName(QStringLiteral("brikato"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.brikato.Brikato")));
 
     // Debian's fonts-wine puts Tahoma where fontconfig does not look.
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
                                                              QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
     forms::ManualClock clock(0);
-    forms::ScriptedRandom random({0.5f});
+    forms::SystemRandom random;
     Brikato board(clock, random);
     forms::qt::FormWindow window(board);
     window.show();
