@@ -218,52 +218,74 @@ TEST_F(BoardWindow, LabelShowsTheClock)
     EXPECT_EQ(window.findChild<QLabel*>("TIM")->text(), QStringLiteral("Сек.: 7"));
 }
 
-// The colour covering most of a rectangle: a cell's fill, whatever its bevel
-// and caption.
-QRgb dominant_colour(const QImage& image, const QRect& area)
-{
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) & RGB_MASK];
-    auto best = counts.begin();
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it->second > best->second) best = it;
-    return best->first | ~RGB_MASK;
-}
+// A grab of a widget, read in the widget's own (device-independent) pixels
+// whatever the device pixel ratio.
+class Picture {
+public:
+    explicit Picture(QWidget& widget) : image_(widget.grab().toImage()), ratio_(image_.devicePixelRatio()) {}
+
+    QColor at(QPoint p) const { return image_.pixelColor((QPointF(p) * ratio_).toPoint()); }
+
+    // The colour covering most of `area`: a cell's fill, whatever its bevel
+    // and caption.
+    QColor dominant(const QRect& area) const
+    {
+        std::map<QRgb, int> counts;
+        for_each_pixel(area, [&](QRgb c) { ++counts[c]; });
+        auto best = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it->second > best->second) best = it;
+        return QColor(best->first);
+    }
+
+    int count_other_than(const QRect& area, QColor colour) const
+    {
+        int n = 0;
+        for_each_pixel(area, [&](QRgb c) { n += c != colour.rgb(); });
+        return n;
+    }
+
+private:
+    template <class F> void for_each_pixel(const QRect& area, F f) const
+    {
+        const QRect device = QRectF(QPointF(area.topLeft()) * ratio_, QSizeF(area.size()) * ratio_).toAlignedRect();
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x) f(image_.pixel(x, y) | ~RGB_MASK);
+    }
+
+    QImage image_;
+    qreal ratio_;
+};
 
 TEST_F(BoardWindow, PictureShowsTheDesignsColours)
 {
     const qreal dpi = window.screen()->logicalDotsPerInchX();
-    const QImage image = window.grab().toImage();
-    ASSERT_EQ(image.size(), window.size());
-    const QRgb pink = qRgb(0xFF, 0xC0, 0xC0), grey = qRgb(0x80, 0x80, 0x80), blue = qRgb(0x92, 0xA9, 0xC5),
-               orange = qRgb(0xFF, 0xC0, 0x80);
+    const Picture picture(window);
+    const QColor pink(0xFF, 0xC0, 0xC0), grey(0x80, 0x80, 0x80), blue(0x92, 0xA9, 0xC5), orange(0xFF, 0xC0, 0x80);
 
     for (const forms::Control& c : board.controls()) {
         if (c.design_name() == "B0" || c.kind() != forms::ControlKind::CommandButton) continue;
         SCOPED_TRACE(c.design_name());
-        const QRect area = expected_pixels(c, dpi);
-        const QRgb fill = c.design_name() == "B16" ? grey : c.design_name() == "shuf" ? orange : pink;
-        EXPECT_EQ(QColor(dominant_colour(image, area)), QColor(fill));
+        const QColor fill = c.design_name() == "B16" ? grey : c.design_name() == "shuf" ? orange : pink;
+        EXPECT_EQ(picture.dominant(expected_pixels(c, dpi)), fill);
     }
     // The empty cell is flat grey at its centre, not a dimmed shade of it.
-    EXPECT_EQ(QColor(image.pixel(expected_pixels(board.B16, dpi).center())), QColor(grey));
+    EXPECT_EQ(picture.at(expected_pixels(board.B16, dpi).center()), grey);
     // Backdrop all round the grid, and behind the clock.
     for (const QPoint at : {QPoint(4, 4), expected_pixels(20, 60, 1, 1, dpi).topLeft(),
-                            expected_pixels(200, 90, 1, 1, dpi).topLeft(), QPoint(image.width() - 3, image.height() - 3)})
-        EXPECT_EQ(QColor(image.pixel(at)), QColor(blue)) << at.x() << "," << at.y();
-    EXPECT_EQ(QColor(dominant_colour(image, expected_pixels(board.TIM, dpi))), QColor(blue));
+                            expected_pixels(200, 90, 1, 1, dpi).topLeft(), QPoint(window.width() - 3, window.height() - 3)})
+        EXPECT_EQ(picture.at(at), blue) << at.x() << "," << at.y();
+    EXPECT_EQ(picture.dominant(expected_pixels(board.TIM, dpi)), blue);
 
-    // The focused tile carries a mark just inside its edge; the others not.
-    auto marked = [&](const forms::Control& tile) {
-        const QRect r = expected_pixels(tile, dpi).adjusted(3, 3, -3, -3);
-        int off_fill = 0;
-        for (int x = r.left(); x <= r.right(); ++x) off_fill += (image.pixel(x, r.top()) & RGB_MASK) != (pink & RGB_MASK);
-        return off_fill;
+    // The focused tile carries a mark just inside its edge, above the caption
+    // and inside the bevel; the others do not.
+    auto mark_band = [&](const forms::Control& tile) {
+        const QRect r = expected_pixels(tile, dpi);
+        return QRect(r.left() + 4, r.top() + 2, r.width() - 8, 3);
     };
     ASSERT_EQ(focused(), "B1");
-    EXPECT_GT(marked(board.B1), 0);
-    EXPECT_EQ(marked(board.B2), 0);
+    EXPECT_GT(picture.count_other_than(mark_band(board.B1), pink), 0);
+    EXPECT_EQ(picture.count_other_than(mark_band(board.B2), pink), 0);
 }
 
 TEST_F(BoardWindow, FailureIsReportedAndTheNextClickWorks)
