@@ -33,6 +33,11 @@ void Brikato::slide(float (forms::Control::*read)() const, void (forms::Control:
         const float b = (empty.*read)();
         if (b == end) return;
         const float t = b + static_cast<float>(pitch) * static_cast<float>(step);
+        // A target on the empty cell's own place (a zero pitch, or a position
+        // so large that one pitch is lost in its rounding) could never move
+        // the empty cell on. Otherwise it moves strictly one way, and each
+        // tile can be found at most once, so the slide always ends.
+        if (t == b) throw SlideStuck();
         forms::Control* neighbour = nullptr;
         for (const std::string& name : names) {
             if (play::blank(name) || name == "B16") continue;

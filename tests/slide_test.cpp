@@ -139,6 +139,22 @@ TEST_F(SlideTest, APassThatFindsNoTileEndsTheSlideWithTheBoardWhole)
         12 13 14  .)"));
 }
 
+TEST_F(SlideTest, APassThatCannotMoveTheEmptyCellEndsTheSlide)
+{
+    // A zero pitch with a tile in the empty cell's row: the pass would find
+    // that tile at the empty cell's own Top for ever.
+    board.set_focus(board.B5);
+    board.Init_Vars();
+    board.Check_Row_or_Col_Action();
+    board.dy = 0;
+    board.cy = 114;
+    EXPECT_THROW(board.Move_Col("DOWN"), forms::Error);
+    // A position so far out that one pitch is lost in single precision.
+    board.B16.set_top(1e9f);
+    board.dy = 24;
+    EXPECT_THROW(board.Move_Col("UP"), forms::Error);
+}
+
 TEST_F(SlideTest, TheLabelShowsSecondsSinceTheClockStarted)
 {
     clock.set(opened_at + 7.4f);
