@@ -14,7 +14,7 @@ using forms::qt::ensure_font_family;
 TEST(EnsureFontFamily, RegistersFilesTheSystemDoesNotSearch)
 {
     const QStringList files = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
-    if (!QFile::exists(files[0])) GTEST_SKIP() << "needs Debian's fonts-wine";
+    if (!QFile::exists(files[0])) FAIL() << "needs Debian's fonts-wine";
 
     EXPECT_TRUE(ensure_font_family("Tahoma", files));
     EXPECT_TRUE(QFontDatabase::families().contains("Tahoma"));

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -80,7 +81,9 @@ protected:
     }
 
     forms::ManualClock clock{start_time};
-    forms::ScriptedRandom random{{0.5f}};
+    // Sixteen draws that hit every cell once, round and round.
+    forms::ScriptedRandom random{{8 / 16.f, 0 / 16.f, 4 / 16.f, 12 / 16.f, 2 / 16.f, 14 / 16.f, 6 / 16.f, 10 / 16.f,
+                                  1 / 16.f, 15 / 16.f, 5 / 16.f, 11 / 16.f, 3 / 16.f, 13 / 16.f, 7 / 16.f, 9 / 16.f}};
     Brikato board{clock, random};
     FormWindow window{board};
 };
@@ -288,6 +291,48 @@ TEST_F(BoardWindow, PictureShowsTheDesignsColours)
     EXPECT_EQ(picture.count_other_than(mark_band(board.B2), pink), 0);
 }
 
+TEST_F(BoardWindow, ShuffleRearrangesTheWidgetsAndPlayGoesOn)
+{
+    const qreal dpi = window.screen()->logicalDotsPerInchX();
+    click("B1");
+    ASSERT_FALSE(window.findChild<QLabel*>("TIM")->text().isEmpty());
+    const QRect b1_before = button("B1")->geometry();
+
+    click("shuf");
+    EXPECT_TRUE(window.findChild<QLabel*>("TIM")->text().isEmpty());
+    EXPECT_NE(button("B1")->geometry(), b1_before);
+    // Every widget stands where its control now stands, and the 16 grid
+    // widgets cover the 16 cells.
+    QSet<QPair<int, int>> covered;
+    for (const forms::Control& c : board.controls()) {
+        const auto* w = window.findChild<QWidget*>(QString::fromStdString(c.design_name()));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), expected_pixels(c, dpi)) << c.design_name();
+        if (c.design_name() != "B0" && c.design_width() == board::cell) covered.insert({w->x(), w->y()});
+    }
+    EXPECT_EQ(covered.size(), 16);
+    EXPECT_EQ(button("shuf")->geometry(), expected_pixels(board.shuf, dpi));
+
+    // The focus stays on the button, and Tab still starts the chain again.
+    EXPECT_EQ(focused(), "shuf");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), "B1");
+
+    // A tile next to the empty cell slides into it.
+    const forms::Control& empty = board.B16;
+    const float left = empty.design_left(), top = empty.design_top();
+    const forms::Control* next = nullptr;
+    for (const forms::Control& c : board.controls())
+        if (c.design_name() != "B16" && c.design_name() != "B0" && c.design_top() == top &&
+            std::abs(c.design_left() - left) == board::cell)
+            next = &c;
+    ASSERT_NE(next, nullptr);
+    const std::string name = next->design_name();
+    click(name.c_str());
+    EXPECT_EQ(button(name.c_str())->geometry(), cell(left, top));
+    EXPECT_EQ(window.findChild<QLabel*>("TIM")->text(), QStringLiteral("Сек.: 0"));
+}
+
 TEST_F(BoardWindow, FailureIsReportedAndTheNextClickWorks)
 {
     board.set_access_hook([](const forms::Access& a) {
@@ -321,7 +366,7 @@ TEST_F(BoardWindow, MovedToAScreenOfAnotherDpiItLaysOutAgainWithoutGaps)
     QScreen* other = nullptr;
     for (QScreen* s : QGuiApplication::screens())
         if (s->logicalDotsPerInchX() != window.screen()->logicalDotsPerInchX()) other = s;
-    if (other == nullptr) GTEST_SKIP() << "needs a second screen of another DPI (see offscreen_screens.json)";
+    if (other == nullptr) FAIL() << "needs a second screen of another DPI (see offscreen_screens.json)";
 
     window.windowHandle()->setScreen(other);
     ASSERT_EQ(window.screen(), other);
