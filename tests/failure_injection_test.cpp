@@ -1,0 +1,256 @@
+// Failures injected into the board's accesses, on the real window: each one
+// reaches the user in a message box, play goes on, and the board stays as the
+// failure left it, neither rolled back nor damaged past the interrupted step.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/brikato.h"
+#include "forms/errors.h"
+#include "forms/qt/form_window.h"
+
+namespace {
+
+using forms::AccessKind;
+
+constexpr float opened_at = 36000; // 10:00
+
+// The n-th access (counted from 1) of `kind` that matches `control` and
+// `property` throws `message`; an empty control or property matches any.
+forms::AccessHook fail_nth(AccessKind kind, std::string control, std::string property, int n, std::string message)
+{
+    auto seen = std::make_shared<int>(0);
+    return [=](const forms::Access& a) {
+        if (a.kind != kind || (!control.empty() && a.control != control) || (!property.empty() && a.property != property))
+            return;
+        if (++*seen == n) throw forms::Error(message);
+    };
+}
+
+QRect pixels(const forms::Control& c, qreal dpi)
+{
+    auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
+    return QRect(QPoint(px(c.design_left()), px(c.design_top())),
+                 QPoint(px(c.design_left() + c.design_width()) - 1, px(c.design_top() + c.design_height()) - 1));
+}
+
+// The grid as it stands, row by row: a tile by its number, the empty cell as
+// ".", a cell nothing covers as "-", and controls sharing a cell joined by "+"
+// in the form's order. A grid control off the 16 cells does not appear.
+std::string occupancy(const Brikato& board)
+{
+    std::map<std::pair<float, float>, std::string> cells; // (top, left) -> names
+    for (const forms::Control& c : board.controls()) {
+        const std::string& name = c.design_name();
+        if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
+        std::string& at = cells[{c.design_top(), c.design_left()}];
+        if (!at.empty()) at += '+';
+        at += name == "B16" ? "." : name.substr(1);
+    }
+    std::string out;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const auto it = cells.find({board::grid_top + board::cell * static_cast<float>(row),
+                                        board::grid_left + board::cell * static_cast<float>(col)});
+            out += it == cells.end() ? "-" : it->second;
+            out += col < 3 ? ' ' : '\n';
+        }
+    return out;
+}
+
+std::string tokens(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string out;
+    for (std::string t; in >> t;) out += (out.empty() ? "" : " ") + t;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    const char* clicked;
+    AccessKind kind;
+    const char* control;
+    const char* property;
+    int nth;
+    const char* left_as;  // the grid after the failure, as occupancy() draws it
+    const char* label;    // the clock label after the failure
+    const char* label_on; // the clock label after the next legal click
+};
+
+// Every case starts from the opening board, the label reading "Сек.: 5"; the
+// failing click comes 50 s after the opening, the next one 57 s after it.
+//
+//  .  1  2  3
+//  4  5  6  7
+//  8  9 10 11
+// 12 13 14 15
+const Case cases[] = {
+    // B12 slides the first column up in three passes; the third Top written
+    // is B8's, so the first pass (B4 up, the empty cell down) stands.
+    {"ThirdTopWriteOfAColumnSlide", "B12", AccessKind::Write, "", "Top", 3,
+     " 4  1  2  3 \n"
+     " .  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 50", "Сек.: 57"},
+    // B8 is written into the empty cell's place before the empty cell moves
+    // on: the two share a cell, and the cell B8 left is uncovered.
+    {"EmptyCellsSecondTopWriteMidPass", "B12", AccessKind::Write, "B16", "Top", 2,
+     " 4  1  2  3 \n"
+     "8+. 5  6  7 \n"
+     " -  9 10 11 \n"
+     "12 13 14 15", "Сек.: 50", "Сек.: 57"},
+    // B3 slides the first row left; the empty cell's lookups are the request's
+    // test, then one per pass.
+    {"EmptyCellLookupOnTheSecondPass", "B3", AccessKind::Lookup, "B16", "", 3,
+     " 1  .  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 50", "Сек.: 57"},
+    // The clicked tile's Left: read for the request, again in the column
+    // scan, then while the row slides, where the second pass reads it.
+    {"ClickedTilesLeftInTheColumnScan", "B3", AccessKind::Read, "B3", "Left", 2,
+     " .  1  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 5", "Сек.: 57"},
+    {"ClickedTilesLeftOnTheSecondPass", "B3", AccessKind::Read, "B3", "Left", 3,
+     " 1  .  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 50", "Сек.: 57"},
+    {"ActiveControlRead", "B1", AccessKind::Read, "", "ActiveControl", 1,
+     " .  1  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 5", "Сек.: 57"},
+    // The label is written before any tile moves.
+    {"ClockLabelCaption", "B1", AccessKind::Write, "TIM", "Caption", 1,
+     " .  1  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 5", "Сек.: 57"},
+    // The deal places B1, B3, B2, B5, B8, B9 on cells 9, 1, 5, 13, 3, 15 (the
+    // script's first six draws; B8 lands on its own cell) and fails on B11's
+    // Left, before the label's restarted clock is used.
+    {"ShuffleAfterSixPlacements", "shuf", AccessKind::Write, "", "Left", 7,
+     "3+. 2  1  5 \n"
+     " 4  -  6  7 \n"
+     " 8  - 10 9+11 \n"
+     "12 13 14 15", "", "Сек.: 7"},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class InjectedFailure : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        board.TIM.set_caption("Сек.: 5");
+    }
+
+    template <class W = QWidget> W* widget(const std::string& name) const
+    {
+        auto* w = window.findChild<W*>(QString::fromStdString(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    static QMessageBox* open_box()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+        return nullptr;
+    }
+
+    void expect_widgets_where_their_controls_are() const
+    {
+        const qreal dpi = window.screen()->logicalDotsPerInchX();
+        for (const forms::Control& c : board.controls())
+            EXPECT_EQ(widget(c.design_name())->geometry(), pixels(c, dpi)) << c.design_name();
+    }
+
+    // The first tile, in the form's order, one cell away from the empty cell
+    // along a row or a column.
+    const forms::Control* tile_next_to_empty_cell() const
+    {
+        const forms::Control& empty = board.B16;
+        for (const forms::Control& c : board.controls()) {
+            const std::string& name = c.design_name();
+            if (name == "B0" || name == "B16" || c.design_width() != board::cell) continue;
+            const float across = std::abs(c.design_left() - empty.design_left());
+            const float down = std::abs(c.design_top() - empty.design_top());
+            if ((across == board::cell && down == 0) || (across == 0 && down == board::cell)) return &c;
+        }
+        return nullptr;
+    }
+
+    forms::ManualClock clock{opened_at};
+    // Sixteen draws that hit every cell once, round and round.
+    forms::ScriptedRandom random{{8 / 16.f, 0 / 16.f, 4 / 16.f, 12 / 16.f, 2 / 16.f, 14 / 16.f, 6 / 16.f, 10 / 16.f,
+                                  1 / 16.f, 15 / 16.f, 5 / 16.f, 11 / 16.f, 3 / 16.f, 13 / 16.f, 7 / 16.f, 9 / 16.f}};
+    Brikato board{clock, random};
+    forms::qt::FormWindow window{board};
+};
+
+TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
+{
+    const Case& c = GetParam();
+    const std::string message = std::string("Сбой для проверки: ") + c.name + ".";
+    board.set_access_hook(fail_nth(c.kind, c.control, c.property, c.nth, message));
+    clock.set(opened_at + 50);
+    QTest::mouseClick(widget<QPushButton>(c.clicked), Qt::LeftButton);
+    board.set_access_hook(nullptr);
+
+    QMessageBox* box = open_box();
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(box->text(), QStringLiteral("Действие не выполнено.\n") + QString::fromStdString(message));
+
+    bool ticked = false;
+    QTimer::singleShot(0, &window, [&] { ticked = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; })) << "the event loop stopped";
+    EXPECT_TRUE(window.isVisible());
+
+    EXPECT_EQ(tokens(occupancy(board)), tokens(c.left_as)) << occupancy(board);
+    expect_widgets_where_their_controls_are();
+    EXPECT_EQ(widget<QLabel>("TIM")->text().toStdString(), c.label);
+
+    QPointer<QMessageBox> closing(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    // The offscreen platform has no window manager to hand the activation
+    // back from the closed box.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const forms::Control* next = tile_next_to_empty_cell();
+    ASSERT_NE(next, nullptr) << occupancy(board);
+    const QRect empty_cell = widget(board.B16.design_name())->geometry();
+    clock.set(opened_at + 57);
+    QTest::mouseClick(widget<QPushButton>(next->design_name()), Qt::LeftButton);
+    EXPECT_EQ(open_box(), nullptr) << open_box()->text().toStdString();
+    EXPECT_EQ(widget(next->design_name())->geometry(), empty_cell) << next->design_name() << " did not move";
+    EXPECT_EQ(widget<QLabel>("TIM")->text().toStdString(), c.label_on);
+    expect_widgets_where_their_controls_are();
+}
+
+INSTANTIATE_TEST_SUITE_P(Accesses, InjectedFailure, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
