@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "board/brikato.h"
 #include "forms/errors.h"
