@@ -97,10 +97,11 @@ median() { # file field
   awk -v f="$2" '{ print $f }' "$1" | sort -g |
     awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-declare -A map paint rss
+declare -A map paint rss cpu
 for name in "${names[@]}"; do
   map[$name]=$(median "$work/$name.runs" 4)
   paint[$name]=$(median "$work/$name.runs" 6)
+  cpu[$name]=$(median "$work/$name.runs" 10)
   rss[$name]=$(awk -v k="$(median "$work/$name.runs" 8)" 'BEGIN { print k / 1024 }')
 done
 click_median=$(median "$work/clicks" 6)
@@ -108,11 +109,12 @@ click_count=$(wc -l <"$work/clicks")
 
 echo "Xvfb :$display 1280x1024x24, no window manager; $runs interleaved launches each, settle $settle ms"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %10s %14s %15s %8s\n' program "map (ms)" "last paint (ms)" "peak RSS (MiB)" window
+printf '%-12s %10s %16s %15s %13s %8s\n' program "map (ms)" "last paint (ms)" "peak RSS (MiB)" "CPU (ms)" window
 for name in "${names[@]}"; do
-  printf '%-18s %10.2f %14.2f %15.2f %8s\n' "$name" "${map[$name]}" "${paint[$name]}" "${rss[$name]}" \
-    "$(awk '{ print $12 }' "$work/$name.runs" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')"
+  printf '%-12s %10.2f %16.2f %15.2f %13.2f %8s\n' "$name" "${map[$name]}" "${paint[$name]}" "${rss[$name]}" \
+    "${cpu[$name]}" "$(awk '{ print $14 }' "$work/$name.runs" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')"
 done
+echo "(medians; CPU is the program's CPU time up to the settled window, steadier than the times on a busy machine)"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "within" : "OVER") }'; }
 r_map=$(ratio "${map[brikato]}" "${map[bare_qt]}")
@@ -123,5 +125,6 @@ echo "brikato / bare Qt window (medians of the same run):"
 printf '  map         %s  (%s target 1.15)\n' "$r_map" "$(verdict "$r_map" 1.15)"
 printf '  last paint  %s  (%s target 1.15)\n' "$r_paint" "$(verdict "$r_paint" 1.15)"
 printf '  peak RSS    %s  (%s target 1.10)\n' "$r_rss" "$(verdict "$r_rss" 1.10)"
+printf '  CPU time    %s\n' "$(ratio "${cpu[brikato]}" "${cpu[bare_qt]}")"
 printf 'click to last paint (brikato, B1 and back): median %.3f ms over %d clicks (%s target 5 ms)\n' \
   "$click_median" "$click_count" "$(verdict "$click_median" 5)"

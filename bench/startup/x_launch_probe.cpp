@@ -1,6 +1,7 @@
 // x_launch_probe: launches a program on the X display and times, from just
 // before exec, how long its top-level window takes to be mapped and to finish
-// painting; then reads the program's peak resident memory. With --click it
+// painting; then reads the program's peak resident memory and the CPU time
+// it has used. With --click it
 // also times synthetic clicks on the settled window, from the button press to
 // the last repaint they cause.
 //
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
@@ -155,6 +157,24 @@ std::optional<long> read_status_kib(pid_t pid, const char* field)
     return std::nullopt;
 }
 
+// CPU time the program's live threads have run, from the scheduler's
+// accounting: far steadier than wall-clock time on a loaded machine.
+std::optional<Nanos> cpu_time(pid_t pid)
+{
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(task.c_str());
+    if (!dir) return std::nullopt;
+    Nanos total = 0;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream stat(task + "/" + e->d_name + "/schedstat");
+        Nanos on_cpu = 0;
+        if (stat >> on_cpu) total += on_cpu;
+    }
+    closedir(dir);
+    return total;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty()) return 0;
@@ -208,16 +228,15 @@ public:
 
     void run_all()
     {
-        std::vector<double> maps, paints, rss, clicks;
-        for (int run = 1; run <= o_.runs; ++run) {
-            one_run(run, maps, paints, rss, clicks);
-        }
+        std::vector<double> maps, paints, rss, cpus, clicks;
+        for (int run = 1; run <= o_.runs; ++run) one_run(run, maps, paints, rss, cpus, clicks);
         std::printf("\n%d run%s of %s (settle %ld ms)\n", o_.runs, o_.runs == 1 ? "" : "s", o_.command[0],
                     o_.settle_ms);
         std::printf("%-24s %9s %9s %9s\n", "", "median", "min", "max");
         row("exec to map (ms)", maps);
         row("exec to last paint (ms)", paints);
         row("peak RSS (MiB)", rss);
+        row("CPU time to settle (ms)", cpus);
         if (!clicks.empty()) row("click to last paint (ms)", clicks);
         std::fflush(stdout);
     }
@@ -230,7 +249,7 @@ private:
     }
 
     void one_run(int run, std::vector<double>& maps, std::vector<double>& paints, std::vector<double>& rss,
-                 std::vector<double>& clicks)
+                 std::vector<double>& cpus, std::vector<double>& clicks)
     {
         reset();
         const Nanos t0 = launch();
@@ -244,14 +263,18 @@ private:
 
         const std::optional<long> hwm = read_status_kib(pid_, "VmHWM");
         if (!hwm) throw Failure("cannot read VmHWM of the launched program");
+        const std::optional<Nanos> cpu = cpu_time(pid_);
+        if (!cpu) throw Failure("cannot read the CPU time of the launched program");
 
         XWindowAttributes attrs{};
         XGetWindowAttributes(dpy_, top_, &attrs);
-        std::printf("run %d map_ms %.3f paint_ms %.3f rss_kib %ld damage_events %ld window %dx%d\n", run,
-                    to_ms(t_map_ - t0), to_ms(t_paint - t0), *hwm, damage_events_, attrs.width, attrs.height);
+        std::printf("run %d map_ms %.3f paint_ms %.3f rss_kib %ld cpu_ms %.3f damage_events %ld window %dx%d\n", run,
+                    to_ms(t_map_ - t0), to_ms(t_paint - t0), *hwm, to_ms(*cpu), damage_events_, attrs.width,
+                    attrs.height);
         maps.push_back(to_ms(t_map_ - t0));
         paints.push_back(to_ms(t_paint - t0));
         rss.push_back(static_cast<double>(*hwm) / 1024.0);
+        cpus.push_back(to_ms(*cpu));
 
         for (int k = 0; !o_.clicks_at.empty() && k < o_.clicks; ++k) {
             const Point at = o_.clicks_at[static_cast<std::size_t>(k) % o_.clicks_at.size()];
@@ -397,7 +420,9 @@ private:
         if (XGetWindowProperty(dpy_, w, net_wm_pid_, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
                                &data) == Success &&
             data) {
-            if (format == 32 && count == 1) mine = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid_);
+            // Xlib hands 32-bit properties back as longs.
+            if (format == 32 && count == 1)
+                mine = *reinterpret_cast<const unsigned long*>(data) == static_cast<unsigned long>(pid_);
             XFree(data);
         }
         return mine;
