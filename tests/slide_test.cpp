@@ -67,38 +67,40 @@ TEST_F(SlideTest, AtTheEndAlreadyOnlyTheLabelIsWritten)
 
 TEST_F(SlideTest, OnlyUpAndLeftAreCompared)
 {
-    // The empty cell below the clicked tile: any word but "UP" slides down.
-    for (const char* word : {"up", "", "DOWN", "Up "}) {
-        arrange(R"(
-             1  2  3  4
-             5  6  7  8
-             9 10 11 12
-            13 14 15  .)");
-        board.set_focus(tile(8));
+    // The empty cell bottom-right, below tile 8 and right of tile 14: any word
+    // but "UP" slides 8 down, any word but "LEFT" slides 14 right.
+    constexpr std::string_view corner = R"(
+         1  2  3  4
+         5  6  7  8
+         9 10 11 12
+        13 14 15  .)";
+    struct Case {
+        int clicked;
+        void (Brikato::*move)(const std::string&);
+        const char* word;
+        std::string_view after;
+    };
+    constexpr std::string_view eight_down = R"(
+         1  2  3  4
+         5  6  7  .
+         9 10 11  8
+        13 14 15 12)";
+    constexpr std::string_view fourteen_right = R"(
+         1  2  3  4
+         5  6  7  8
+         9 10 11 12
+        13  . 14 15)";
+    for (const Case& c : {Case{8, &Brikato::Move_Col, "up", eight_down}, Case{8, &Brikato::Move_Col, "", eight_down},
+                          Case{8, &Brikato::Move_Col, "DOWN", eight_down}, Case{8, &Brikato::Move_Col, "Up ", eight_down},
+                          Case{14, &Brikato::Move_Row, "left", fourteen_right},
+                          Case{14, &Brikato::Move_Row, "RIGHT", fourteen_right},
+                          Case{14, &Brikato::Move_Row, "x", fourteen_right}}) {
+        arrange(corner);
+        board.set_focus(tile(c.clicked));
         board.Init_Vars();
         board.Check_Row_or_Col_Action();
-        board.Move_Col(word);
-        EXPECT_EQ(drawn(), grid(R"(
-             1  2  3  4
-             5  6  7  .
-             9 10 11  8
-            13 14 15 12)")) << '"' << word << '"';
-    }
-    for (const char* word : {"left", "RIGHT", "x"}) {
-        arrange(R"(
-             1  2  3  4
-             5  6  7  8
-             9 10 11 12
-            13 14 15  .)");
-        board.set_focus(tile(14));
-        board.Init_Vars();
-        board.Check_Row_or_Col_Action();
-        board.Move_Row(word);
-        EXPECT_EQ(drawn(), grid(R"(
-             1  2  3  4
-             5  6  7  8
-             9 10 11 12
-            13  . 14 15)")) << '"' << word << '"';
+        (board.*c.move)(c.word);
+        EXPECT_EQ(drawn(), grid(c.after)) << '"' << c.word << '"';
     }
 }
 
