@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     // the desktop file name is the entry itself, for Wayland's app id.
     QApplication::setApplicationName(QStringLiteral("brikato"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.brikato.Brikato")));
+    // One compiled-in size: a theme look-up would search every icon folder
+    // before the window could appear (the desktop entry names the themed icon).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.brikato.Brikato.png")));
 
     // Debian's fonts-wine puts Tahoma where fontconfig does not look.
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
