@@ -1,0 +1,85 @@
+"""The game as a screen reader finds it on the accessibility bus: what each
+control is called and where it stands, what can take the focus, and the
+clock label's text following the game, with the events that announce it."""
+
+import unittest
+
+import harness
+from harness import LABEL_RECT, OPENING, SHUFFLE, SHUFFLE_RECT, TITLE, cell_rect, wait_for
+
+desktop = None
+
+
+def setUpModule():
+    global desktop
+    desktop = harness.Desktop()
+    unittest.addModuleCleanup(desktop.close)
+
+
+class Accessibility(unittest.TestCase):
+    def setUp(self):
+        self.game = desktop.launch(harness.program())
+        self.addCleanup(self.game.close)
+
+    def test_every_control_is_named_and_stands_where_its_points_say(self):
+        game = self.game
+        self.assertIn(TITLE, [game.app.get_child_at_index(i).get_name() for i in range(game.app.get_child_count())])
+        buttons = game.buttons()
+        backdrop, empty = buttons.pop("")
+        self.assertEqual(sorted(buttons), sorted([str(n) for n in range(1, 16)] + [SHUFFLE]))
+
+        wx, wy, _, _ = game.geometry()
+
+        def on_screen(rect):
+            left, top, right, bottom = game.rect_px(rect)
+            return (wx + left, wy + top, right - left, bottom - top)
+
+        expected = {name: on_screen(cell_rect(col, row))
+                    for row, names in enumerate(OPENING) for col, name in enumerate(names) if name}
+        expected[SHUFFLE] = on_screen(SHUFFLE_RECT)
+        for name, acc in buttons.items():
+            with self.subTest(button=name):
+                self.assertEqual(game.extents(acc), expected[name])
+                self.assertIn("Press", game.actions(acc))
+                self.assertLessEqual({"enabled", "sensitive", "focusable", "showing"}, game.states(acc))
+        self.assertEqual(game.extents(backdrop), on_screen((72, 42, 96, 96)))
+        self.assertEqual(game.extents(empty), on_screen(cell_rect(0, 0)))
+        label = game.label()
+        self.assertEqual(game.extents(label), on_screen(LABEL_RECT))
+
+        # The backdrop and the empty cell are pictures, not controls: nothing
+        # can press them and they can never hold the focus; nor can the label.
+        for name, acc in (("backdrop", backdrop), ("empty cell", empty)):
+            with self.subTest(name):
+                self.assertEqual(game.actions(acc), [])
+                self.assertFalse({"enabled", "sensitive", "focused"} & game.states(acc), game.states(acc))
+        self.assertFalse({"focusable", "focused"} & game.states(label), game.states(label))
+
+    def test_buttons_pressed_through_their_action_play_and_the_label_announces_the_clock(self):
+        game = self.game
+        self.assertEqual(game.label_text(), "")
+        events = harness.Events("object:property-change:accessible-name")
+        self.addCleanup(events.close)
+        buttons = game.buttons()
+
+        game.press(buttons["1"])
+        wait_for("1 to slide into the empty cell", lambda: game.board()[0][:2] == ("1", ""))
+        said = events.wait("the label announcing the clock", lambda kind, role, name: role == "label" and name)
+        self.assertEqual(said[-1][2], game.label_text())
+        self.assertIsNotNone(game.clock(), "the label reads %r" % game.label_text())
+
+        game.press(buttons[SHUFFLE])
+        events.wait("the label announcing it is empty", lambda kind, role, name: role == "label" and name == "")
+        self.assertEqual(game.label_text(), "")
+
+        # Off the board, a tile's action does nothing: here one out of line.
+        board = game.board()
+        row, col = next((r, c) for r in range(4) for c in range(4) if board[r][c] == "")
+        out_of_line = board[(row + 1) % 4][(col + 1) % 4]
+        game.press(game.buttons()[out_of_line])
+        self.assertEqual(harness.settle(game.board), board)
+        self.assertEqual(game.label_text(), "")
+
+
+if __name__ == "__main__":
+    unittest.main()
