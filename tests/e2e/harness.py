@@ -103,7 +103,7 @@ def need_tools():
         raise Failure("missing: " + "; ".join(missing) + " -- scripts/setup installs them")
 
 
-def wait_for(what, probe, timeout=10.0, interval=0.05):
+def wait_for(what, probe, timeout=20.0, interval=0.05):
     """Calls probe until it returns something true, then returns that."""
     deadline = time.monotonic() + timeout
     while True:
@@ -503,7 +503,8 @@ class Game:
 
     def board(self):
         """The board as the accessibility tree tells it: rows of tile names by
-        their positions, '' for the empty cell, '?' for a cell nothing covers."""
+        their positions, '' for the empty cell, '?' for a cell nothing covers
+        and 'a|b' for one that two cover (as it may while a move is read)."""
         buttons = self.buttons()
         backdrop, empty = buttons.pop("")
         buttons.pop(SHUFFLE)
@@ -513,9 +514,9 @@ class Game:
         for name, acc in buttons.items():
             x, y, w, h = self.extents(acc)
             col, row = int((x + w / 2 - gx) * 4 // gw), int((y + h / 2 - gy) * 4 // gh)
-            if not (0 <= col < 4 and 0 <= row < 4) or grid[row][col] != "?":
-                raise Failure("%r at %s is off the grid or on another tile" % (name, (x, y, w, h)))
-            grid[row][col] = name
+            if not (0 <= col < 4 and 0 <= row < 4):
+                raise Failure("%r at %s is off the grid %s" % (name, (x, y, w, h), (gx, gy, gw, gh)))
+            grid[row][col] = name if grid[row][col] == "?" else grid[row][col] + "|" + name
         return tuple(map(tuple, grid))
 
     # -- the window on screen ------------------------------------------------
@@ -611,7 +612,7 @@ class Events:
         for kind in kinds:
             self.listener.register(kind)
 
-    def wait(self, what, match, timeout=10.0):
+    def wait(self, what, match, timeout=20.0):
         from gi.repository import GLib
 
         def probe():

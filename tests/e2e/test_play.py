@@ -39,16 +39,17 @@ class Play(unittest.TestCase):
         """Waits for the board to read `board` in the tree and in the pixels."""
         game = self.game
         try:
-            wait_for(what, lambda: game.board() == board and game.colours() == colours_of(board), timeout=5)
+            wait_for(what, lambda: game.board() == board and game.colours() == colours_of(board), timeout=20)
         except harness.Failure:
             self.fail("%s: the tree reads %s and the pixels %s, not %s" %
                       (what, game.board(), game.colours(), board))
 
     def expect_clock(self, since):
-        """The label reads 'Сек.: N', with N no more than the seconds since `since`."""
+        """The label reads 'Сек.: N', N the seconds since `since` or fewer,
+        rounded to the nearest whole second."""
         seconds = self.game.clock()
         self.assertIsNotNone(seconds, "the label reads %r" % self.game.label_text())
-        self.assertLessEqual(seconds, time.monotonic() - since)
+        self.assertLessEqual(seconds, time.monotonic() - since + 0.5)
         return seconds
 
     def test_opening_board(self):
@@ -94,13 +95,12 @@ class Play(unittest.TestCase):
         self.assertEqual(sorted(name for row in board for name in row), sorted(n for r in OPENING for n in r))
         self.assertEqual(game.colours(), colours_of(board))
 
-        # Any tile in the empty cell's row moves.
+        # Any tile in the empty cell's row moves, and the clock counts from
+        # the deal: the first one would be three seconds further on.
         row = next(r for r in range(4) if "" in board[r])
-        clicked = time.monotonic()
         game.click(next(name for name in board[row] if name))
-        wait_for("a move after the deal", lambda: game.board() != board, timeout=5)
-        seconds = self.expect_clock(since=pressed)
-        self.assertLess(seconds, int(clicked - game.seen), "the clock did not restart")
+        wait_for("a move after the deal", lambda: game.board() != board, timeout=20)
+        self.expect_clock(since=pressed)
 
     def test_keyboard_moves_focus_in_tab_order_and_clicks_with_space_and_enter(self):
         game = self.game

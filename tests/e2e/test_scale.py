@@ -1,7 +1,7 @@
 """The window's layout on screen at Qt scale factors 1, 1.5 and 2 and on a
 144-DPI screen: each control's edges in pixels are its points times the
-pixels per point, each edge rounded, and the buttons' and the label's text
-fits inside them. Read from the pixels: the accessibility bus gives Qt's
+pixels per point, each edge rounded, and the shuffle button's caption and
+the clock's text fit inside their controls. Read from the pixels: the accessibility bus gives Qt's
 device-independent positions, not the screen's, once Qt scales."""
 
 import unittest
