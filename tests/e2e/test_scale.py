@@ -1,8 +1,9 @@
 """The window's layout on screen at Qt scale factors 1, 1.5 and 2 and on a
 144-DPI screen: each control's edges in pixels are its points times the
 pixels per point, each edge rounded, and the shuffle button's caption and
-the clock's text fit inside their controls. Read from the pixels: the accessibility bus gives Qt's
-device-independent positions, not the screen's, once Qt scales."""
+the clock's text fit inside their controls. Read from the pixels: once Qt
+scales, the accessibility bus gives its device-independent positions, not
+the screen's."""
 
 import unittest
 
