@@ -19,7 +19,11 @@ ButtonWidget::ButtonWidget(Form& form, CommandButton& control, QWidget* parent)
     setObjectName(to_qstring(control.design_name()));
     setFont(to_qfont(control.font()));
     setEnabled(control.enabled());
-    setFocusPolicy(control.take_focus_on_click() ? Qt::StrongFocus : Qt::TabFocus);
+    // A button that can never hold the focus (a disabled one) says so to
+    // assistive technologies too, not only to the Tab chain.
+    setFocusPolicy(!control.can_focus() ? Qt::NoFocus
+                   : control.take_focus_on_click() ? Qt::StrongFocus
+                                                   : Qt::TabFocus);
     // Enter and Return click the focused button, as Space does; outside a
     // dialog QPushButton does that only when it is an auto-default button.
     setAutoDefault(true);

@@ -52,7 +52,7 @@ class Accessibility(unittest.TestCase):
         for name, acc in (("backdrop", backdrop), ("empty cell", empty)):
             with self.subTest(name):
                 self.assertEqual(game.actions(acc), [])
-                self.assertFalse({"enabled", "sensitive", "focused"} & game.states(acc), game.states(acc))
+                self.assertFalse({"enabled", "sensitive", "focusable", "focused"} & game.states(acc), game.states(acc))
         self.assertFalse({"focusable", "focused"} & game.states(label), game.states(label))
 
     def test_buttons_pressed_through_their_action_play_and_the_label_announces_the_clock(self):
