@@ -1,9 +1,7 @@
 // The shuffle: a new game. The clock restarts, the label empties, and the 15
 // tiles and the empty cell are dealt onto the 16 cells at random, one each.
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "board/brikato.h"
 #include "forms/errors.h"
@@ -96,7 +94,8 @@ void Brikato::shuffle()
     std::array<forms::Control*, cells + 1> placed{};
     bool numbered = true;
     for (forms::Control& control : controls()) {
-        if (!eligible(control.name())) continue;
+        const std::string& name = control.name();
+        if (!eligible(name)) continue;
         int r;
         do
             r = draw(random());
@@ -105,7 +104,7 @@ void Brikato::shuffle()
         const Cell& at = CellList[static_cast<std::size_t>(r)];
         control.set_left(static_cast<float>(at.left));
         control.set_top(static_cast<float>(at.top));
-        const int tile = tile_number(control.name());
+        const int tile = tile_number(name);
         if (tile < 1 || placed[static_cast<std::size_t>(tile)] != nullptr) {
             numbered = false;
             continue;

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "every_cell_once.h"
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/qt/form_window.h"
@@ -200,9 +201,7 @@ protected:
     }
 
     forms::ManualClock clock{opened_at};
-    // Sixteen draws that hit every cell once, round and round.
-    forms::ScriptedRandom random{{8 / 16.f, 0 / 16.f, 4 / 16.f, 12 / 16.f, 2 / 16.f, 14 / 16.f, 6 / 16.f, 10 / 16.f,
-                                  1 / 16.f, 15 / 16.f, 5 / 16.f, 11 / 16.f, 3 / 16.f, 13 / 16.f, 7 / 16.f, 9 / 16.f}};
+    forms::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     forms::qt::FormWindow window{board};
 };
