@@ -18,7 +18,7 @@ void OneCellMove(benchmark::State& state)
 {
     Board b;
     for (auto _ : state) b.board.click(b.board.B1);
-    benchmark::DoNotOptimize(b.board.TIM.design_caption());
+    benchmark::DoNotOptimize(b.board.TIM.current_caption());
 }
 BENCHMARK(OneCellMove);
 

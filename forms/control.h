@@ -32,14 +32,14 @@ public:
     const std::string& caption() const;
     void set_caption(std::string text);
 
-    // Design-time properties: set while the form is built, read by front ends.
-    // They pass no hook.
-    const std::string& design_name() const { return name_; }
-    float design_left() const { return left_; }
-    float design_top() const { return top_; }
-    float design_width() const { return width_; }
-    float design_height() const { return height_; }
-    const std::string& design_caption() const { return caption_; }
+    // The same values as they stand now, read without the access hook: for a
+    // front end showing the form, and for tests looking at it.
+    const std::string& current_name() const { return name_; }
+    float current_left() const { return left_; }
+    float current_top() const { return top_; }
+    float current_width() const { return width_; }
+    float current_height() const { return height_; }
+    const std::string& current_caption() const { return caption_; }
     void set_geometry(float left, float top, float width, float height);
 
     Color back_color() const { return back_color_; }

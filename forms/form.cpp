@@ -11,7 +11,7 @@ Control& ControlCollection::item(std::string_view name) const
 {
     if (const auto& h = form_.access_hook()) h(Access{AccessKind::Lookup, name, {}});
     for (const auto& c : items_)
-        if (c->design_name() == name) return *c;
+        if (c->current_name() == name) return *c;
     throw MissingControl(std::string(name));
 }
 
@@ -30,7 +30,7 @@ Label& Form::add_label(std::string name) { return add<Label>(std::move(name)); }
 
 Control* Form::active_control() const
 {
-    if (hook_) hook_(Access{AccessKind::Read, active_ ? std::string_view(active_->design_name()) : "", "ActiveControl"});
+    if (hook_) hook_(Access{AccessKind::Read, active_ ? std::string_view(active_->current_name()) : "", "ActiveControl"});
     return active_;
 }
 

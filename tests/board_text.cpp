@@ -50,10 +50,10 @@ std::string drawn(const Brikato& board)
 {
     std::array<std::string, 16> cells;
     for (const forms::Control& c : board.controls()) {
-        const std::string& name = c.design_name();
+        const std::string& name = c.current_name();
         if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
-        const float col = (c.design_left() - board::grid_left) / board::cell;
-        const float row = (c.design_top() - board::grid_top) / board::cell;
+        const float col = (c.current_left() - board::grid_left) / board::cell;
+        const float row = (c.current_top() - board::grid_top) / board::cell;
         if (col < 0 || col > 3 || row < 0 || row > 3 || col != std::floor(col) || row != std::floor(row)) continue;
         auto& cell = cells[static_cast<std::size_t>(row * 4 + col)];
         if (!cell.empty())

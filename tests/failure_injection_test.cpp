@@ -43,8 +43,8 @@ forms::AccessHook fail_nth(AccessKind kind, std::string control, std::string pro
 QRect pixels(const forms::Control& c, qreal dpi)
 {
     auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
-    return QRect(QPoint(px(c.design_left()), px(c.design_top())),
-                 QPoint(px(c.design_left() + c.design_width()) - 1, px(c.design_top() + c.design_height()) - 1));
+    return QRect(QPoint(px(c.current_left()), px(c.current_top())),
+                 QPoint(px(c.current_left() + c.current_width()) - 1, px(c.current_top() + c.current_height()) - 1));
 }
 
 // The grid as it stands, row by row: a tile by its number, the empty cell as
@@ -54,9 +54,9 @@ std::string occupancy(const Brikato& board)
 {
     std::map<std::pair<float, float>, std::string> cells; // (top, left) -> names
     for (const forms::Control& c : board.controls()) {
-        const std::string& name = c.design_name();
+        const std::string& name = c.current_name();
         if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
-        std::string& at = cells[{c.design_top(), c.design_left()}];
+        std::string& at = cells[{c.current_top(), c.current_left()}];
         if (!at.empty()) at += '+';
         at += name == "B16" ? "." : name.substr(1);
     }
@@ -182,7 +182,7 @@ protected:
     {
         const qreal dpi = window.screen()->logicalDotsPerInchX();
         for (const forms::Control& c : board.controls())
-            EXPECT_EQ(widget(c.design_name())->geometry(), pixels(c, dpi)) << c.design_name();
+            EXPECT_EQ(widget(c.current_name())->geometry(), pixels(c, dpi)) << c.current_name();
     }
 
     // The first tile, in the form's order, one cell away from the empty cell
@@ -191,10 +191,10 @@ protected:
     {
         const forms::Control& empty = board.B16;
         for (const forms::Control& c : board.controls()) {
-            const std::string& name = c.design_name();
-            if (name == "B0" || name == "B16" || c.design_width() != board::cell) continue;
-            const float across = std::abs(c.design_left() - empty.design_left());
-            const float down = std::abs(c.design_top() - empty.design_top());
+            const std::string& name = c.current_name();
+            if (name == "B0" || name == "B16" || c.current_width() != board::cell) continue;
+            const float across = std::abs(c.current_left() - empty.current_left());
+            const float down = std::abs(c.current_top() - empty.current_top());
             if ((across == board::cell && down == 0) || (across == 0 && down == board::cell)) return &c;
         }
         return nullptr;
@@ -239,11 +239,11 @@ TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
 
     const forms::Control* next = tile_next_to_empty_cell();
     ASSERT_NE(next, nullptr) << occupancy(board);
-    const QRect empty_cell = widget(board.B16.design_name())->geometry();
+    const QRect empty_cell = widget(board.B16.current_name())->geometry();
     clock.set(opened_at + 57);
-    QTest::mouseClick(widget<QPushButton>(next->design_name()), Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(next->current_name()), Qt::LeftButton);
     EXPECT_EQ(open_box(), nullptr) << open_box()->text().toStdString();
-    EXPECT_EQ(widget(next->design_name())->geometry(), empty_cell) << next->design_name() << " did not move";
+    EXPECT_EQ(widget(next->current_name())->geometry(), empty_cell) << next->current_name() << " did not move";
     EXPECT_EQ(widget<QLabel>("TIM")->text().toStdString(), c.label_on);
     expect_widgets_where_their_controls_are();
 }

@@ -38,7 +38,7 @@ QRect expected_pixels(double left, double top, double width, double height, qrea
 
 QRect expected_pixels(const forms::Control& c, qreal dpi)
 {
-    return expected_pixels(c.design_left(), c.design_top(), c.design_width(), c.design_height(), dpi);
+    return expected_pixels(c.current_left(), c.current_top(), c.current_width(), c.current_height(), dpi);
 }
 
 class BoardWindow : public ::testing::Test {
@@ -100,8 +100,8 @@ TEST_F(BoardWindow, OpensWithEveryControlInPlaceAndTheFocusOnTheFirstTile)
     auto widget = widgets.begin();
     for (const forms::Control& control : board.controls()) {
         QWidget* w = *widget++;
-        SCOPED_TRACE(control.design_name());
-        EXPECT_EQ(w->objectName().toStdString(), control.design_name());
+        SCOPED_TRACE(control.current_name());
+        EXPECT_EQ(w->objectName().toStdString(), control.current_name());
         EXPECT_EQ(w->geometry(), expected_pixels(control, dpi));
         EXPECT_EQ(w->isEnabled(), control.enabled());
     }
@@ -124,7 +124,7 @@ TEST_F(BoardWindow, ScreenReadersReadTheCaptions)
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), QAccessible::Button);
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(),
-                  board.controls().item(name).design_caption());
+                  board.controls().item(name).current_caption());
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(BoardWindow, TabFollowsTheFormsTabOrderBothWaysAndWraps)
     for (int i = 0; i < forward.size(); ++i) {
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
         visited << focused();
-        EXPECT_EQ(board.active_control()->design_name(), focused().toStdString());
+        EXPECT_EQ(board.active_control()->current_name(), focused().toStdString());
     }
     EXPECT_EQ(visited, forward);
 
@@ -266,9 +266,9 @@ TEST_F(BoardWindow, PictureShowsTheDesignsColours)
     const QColor pink(0xFF, 0xC0, 0xC0), grey(0x80, 0x80, 0x80), blue(0x92, 0xA9, 0xC5), orange(0xFF, 0xC0, 0x80);
 
     for (const forms::Control& c : board.controls()) {
-        if (c.design_name() == "B0" || c.kind() != forms::ControlKind::CommandButton) continue;
-        SCOPED_TRACE(c.design_name());
-        const QColor fill = c.design_name() == "B16" ? grey : c.design_name() == "shuf" ? orange : pink;
+        if (c.current_name() == "B0" || c.kind() != forms::ControlKind::CommandButton) continue;
+        SCOPED_TRACE(c.current_name());
+        const QColor fill = c.current_name() == "B16" ? grey : c.current_name() == "shuf" ? orange : pink;
         EXPECT_EQ(picture.dominant(expected_pixels(c, dpi)), fill);
     }
     // The empty cell is flat grey at its centre, not a dimmed shade of it.
@@ -304,10 +304,10 @@ TEST_F(BoardWindow, ShuffleRearrangesTheWidgetsAndPlayGoesOn)
     // widgets cover the 16 cells.
     QSet<QPair<int, int>> covered;
     for (const forms::Control& c : board.controls()) {
-        const auto* w = window.findChild<QWidget*>(QString::fromStdString(c.design_name()));
+        const auto* w = window.findChild<QWidget*>(QString::fromStdString(c.current_name()));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), expected_pixels(c, dpi)) << c.design_name();
-        if (c.design_name() != "B0" && c.design_width() == board::cell) covered.insert({w->x(), w->y()});
+        EXPECT_EQ(w->geometry(), expected_pixels(c, dpi)) << c.current_name();
+        if (c.current_name() != "B0" && c.current_width() == board::cell) covered.insert({w->x(), w->y()});
     }
     EXPECT_EQ(covered.size(), 16);
     EXPECT_EQ(button("shuf")->geometry(), expected_pixels(board.shuf, dpi));
@@ -319,14 +319,14 @@ TEST_F(BoardWindow, ShuffleRearrangesTheWidgetsAndPlayGoesOn)
 
     // A tile next to the empty cell slides into it.
     const forms::Control& empty = board.B16;
-    const float left = empty.design_left(), top = empty.design_top();
+    const float left = empty.current_left(), top = empty.current_top();
     const forms::Control* next = nullptr;
     for (const forms::Control& c : board.controls())
-        if (c.design_name() != "B16" && c.design_name() != "B0" && c.design_top() == top &&
-            std::abs(c.design_left() - left) == board::cell)
+        if (c.current_name() != "B16" && c.current_name() != "B0" && c.current_top() == top &&
+            std::abs(c.current_left() - left) == board::cell)
             next = &c;
     ASSERT_NE(next, nullptr);
-    const std::string name = next->design_name();
+    const std::string name = next->current_name();
     click(name.c_str());
     EXPECT_EQ(button(name.c_str())->geometry(), cell(left, top));
     EXPECT_EQ(window.findChild<QLabel*>("TIM")->text(), QStringLiteral("Сек.: 0"));
@@ -372,9 +372,9 @@ TEST_F(BoardWindow, MovedToAScreenOfAnotherDpiItLaysOutAgainWithoutGaps)
     const qreal dpi = other->logicalDotsPerInchX();
 
     for (const forms::Control& c : board.controls())
-        EXPECT_EQ(window.findChild<QWidget*>(QString::fromStdString(c.design_name()))->geometry(),
+        EXPECT_EQ(window.findChild<QWidget*>(QString::fromStdString(c.current_name()))->geometry(),
                   expected_pixels(c, dpi))
-            << c.design_name();
+            << c.current_name();
     EXPECT_EQ(window.size(), expected_pixels(0, 0, 242.4, 180.6, dpi).size());
 
     // At this DPI a cell is a fractional number of pixels, yet the sixteen
@@ -457,7 +457,7 @@ TEST_F(SmallWindow, TabGoesByTabIndexNotByCreation)
     EXPECT_EQ(visited, QStringList({"b", "a", "c"}));
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "a");
-    EXPECT_EQ(form.active_control()->design_name(), "a");
+    EXPECT_EQ(form.active_control()->current_name(), "a");
 }
 
 TEST_F(SmallWindow, LosingTheActivationRaisesDeactivate)

@@ -76,7 +76,7 @@ TEST_F(FormTest, AccessHookSeesReadsWritesAndLookUps)
     });
     form.controls().item("text").set_left(5);
     EXPECT_THROW(form.on.set_top(5), forms::Error);
-    EXPECT_EQ(form.on.design_top(), 0) << "a failed write changes nothing";
+    EXPECT_EQ(form.on.current_top(), 0) << "a failed write changes nothing";
     EXPECT_EQ(seen, (std::vector<std::string>{"text:", "text:Left", "on:Top"}));
 }
 

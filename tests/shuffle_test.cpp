@@ -27,8 +27,8 @@ std::array<int, 16> tiles(const Brikato& board)
     std::array<int, 16> at{};
     for (int n = 1; n <= 16; ++n) {
         const forms::Control& c = board.controls().item("B" + std::to_string(n));
-        const auto col = static_cast<std::size_t>((c.design_left() - 72) / 24);
-        const auto row = static_cast<std::size_t>((c.design_top() - 42) / 24);
+        const auto col = static_cast<std::size_t>((c.current_left() - 72) / 24);
+        const auto row = static_cast<std::size_t>((c.current_top() - 42) / 24);
         at[row * 4 + col] = n == 16 ? 0 : n;
     }
     return at;
@@ -92,7 +92,7 @@ TEST_P(ShuffleGeometry, CellsAreRoundedToTheWholePointsOfTheGrid)
 {
     const Geometry g = GetParam();
     board.B0.set_geometry(g.b0_left, g.b0_top, 96, 96);
-    board.B1.set_geometry(board.B1.design_left(), board.B1.design_top(), g.b1_width, g.b1_height);
+    board.B1.set_geometry(board.B1.current_left(), board.B1.current_top(), g.b1_width, g.b1_height);
     board.shuffle();
     EXPECT_TRUE(testing_support::complete(board)) << drawn();
 }

@@ -13,8 +13,8 @@ struct MoveLog : forms::FormObserver {
     std::vector<std::string> moves;
     void control_moved(const forms::Control& c) override
     {
-        moves.push_back(c.design_name() + "@" + std::to_string(static_cast<int>(c.design_left())) + "," +
-                        std::to_string(static_cast<int>(c.design_top())));
+        moves.push_back(c.current_name() + "@" + std::to_string(static_cast<int>(c.current_left())) + "," +
+                        std::to_string(static_cast<int>(c.current_top())));
     }
     void caption_changed(const forms::Control&) override {}
     void focus_changed(const forms::Control*) override {}

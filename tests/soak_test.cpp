@@ -47,8 +47,8 @@ long resident_kib()
 QRect pixels(const forms::Control& c, qreal dpi)
 {
     auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
-    return QRect(QPoint(px(c.design_left()), px(c.design_top())),
-                 QPoint(px(c.design_left() + c.design_width()) - 1, px(c.design_top() + c.design_height()) - 1));
+    return QRect(QPoint(px(c.current_left()), px(c.current_top())),
+                 QPoint(px(c.current_left() + c.current_width()) - 1, px(c.current_top() + c.current_height()) - 1));
 }
 
 struct Target {
@@ -65,18 +65,18 @@ void expect_board_whole(const Brikato& board, const std::vector<Target>& all, co
     std::set<std::pair<float, float>> cells;
     for (const Target& t : all) {
         const forms::Control& c = *t.control;
-        ASSERT_EQ(t.widget->geometry(), pixels(c, dpi)) << c.design_name() << " after event " << event;
-        const std::string& name = c.design_name();
+        ASSERT_EQ(t.widget->geometry(), pixels(c, dpi)) << c.current_name() << " after event " << event;
+        const std::string& name = c.current_name();
         if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
-        const float col = (c.design_left() - board::grid_left) / board::cell;
-        const float row = (c.design_top() - board::grid_top) / board::cell;
+        const float col = (c.current_left() - board::grid_left) / board::cell;
+        const float row = (c.current_top() - board::grid_top) / board::cell;
         ASSERT_TRUE(col >= 0 && col <= 3 && row >= 0 && row <= 3 && col == std::floor(col) && row == std::floor(row))
-            << name << " off the grid at " << c.design_left() << "," << c.design_top() << " after event " << event;
-        ASSERT_TRUE(cells.insert({c.design_left(), c.design_top()}).second)
+            << name << " off the grid at " << c.current_left() << "," << c.current_top() << " after event " << event;
+        ASSERT_TRUE(cells.insert({c.current_left(), c.current_top()}).second)
             << name << " shares a cell after event " << event;
     }
     ASSERT_EQ(cells.size(), 16u) << "after event " << event;
-    ASSERT_EQ(label.text().toStdString(), board.TIM.design_caption()) << "after event " << event;
+    ASSERT_EQ(label.text().toStdString(), board.TIM.current_caption()) << "after event " << event;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
             FAIL() << "a failure was reported by event " << event << ": " << box->text().toStdString();
@@ -96,8 +96,8 @@ TEST(Soak, AMillionClicksAndAThousandShufflesKeepTheBoardWholeAndTheMemoryFlat)
     std::vector<Target> all, others;
     QWidget* shuffle_button = nullptr;
     for (const forms::Control& c : board.controls()) {
-        auto* w = window.findChild<QWidget*>(QString::fromStdString(c.design_name()));
-        ASSERT_NE(w, nullptr) << c.design_name();
+        auto* w = window.findChild<QWidget*>(QString::fromStdString(c.current_name()));
+        ASSERT_NE(w, nullptr) << c.current_name();
         all.push_back({&c, w});
         if (&c == &board.shuf)
             shuffle_button = w;

@@ -16,7 +16,7 @@ constexpr int focus_inset = 3;
 ButtonWidget::ButtonWidget(Form& form, CommandButton& control, QWidget* parent)
     : QPushButton(parent), form_(form), control_(control)
 {
-    setObjectName(to_qstring(control.design_name()));
+    setObjectName(to_qstring(control.current_name()));
     setFont(to_qfont(control.font()));
     setEnabled(control.enabled());
     // A button that can never hold the focus (a disabled one) says so to
@@ -27,7 +27,7 @@ ButtonWidget::ButtonWidget(Form& form, CommandButton& control, QWidget* parent)
     // Enter and Return click the focused button, as Space does; outside a
     // dialog QPushButton does that only when it is an auto-default button.
     setAutoDefault(true);
-    set_caption(control.design_caption());
+    set_caption(control.current_caption());
     // clicked() comes on release over the button, after a press on it, or
     // from the keyboard: the normal semantics of a click.
     connect(this, &QAbstractButton::clicked, this, [this] { form_.click(control_); });

@@ -47,7 +47,7 @@ public:
 
     QRect rect(const Control& c) const
     {
-        return rect(c.design_left(), c.design_top(), c.design_width(), c.design_height());
+        return rect(c.current_left(), c.current_top(), c.current_width(), c.current_height());
     }
 
     QSize size(double width, double height) const { return QSize(x(width), y(height)); }

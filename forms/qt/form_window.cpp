@@ -28,7 +28,7 @@ Qt::Alignment to_alignment(TextAlign align)
 QLabel* make_label(const Label& control, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setObjectName(to_qstring(control.design_name()));
+    label->setObjectName(to_qstring(control.current_name()));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(control.word_wrap());
     label->setAlignment(to_alignment(control.text_align()));
@@ -40,7 +40,7 @@ QLabel* make_label(const Label& control, QWidget* parent)
     palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    label->setText(to_qstring(control.design_caption()));
+    label->setText(to_qstring(control.current_caption()));
     return label;
 }
 
@@ -166,9 +166,9 @@ void FormWindow::caption_changed(const Control& control)
 {
     QWidget* widget = widget_of(control);
     if (auto* button = qobject_cast<ButtonWidget*>(widget))
-        button->set_caption(control.design_caption());
+        button->set_caption(control.current_caption());
     else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(to_qstring(control.design_caption()));
+        label->setText(to_qstring(control.current_caption()));
 }
 
 void FormWindow::focus_changed(const Control* now)
