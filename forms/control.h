@@ -44,8 +44,6 @@ public:
 
     Color back_color() const { return back_color_; }
     void set_back_color(Color c) { back_color_ = c; }
-    Color fore_color() const { return fore_color_; }
-    void set_fore_color(Color c) { fore_color_ = c; }
     const Font& font() const { return font_; }
     void set_font(Font f) { font_ = std::move(f); }
     bool enabled() const { return enabled_; }
@@ -70,7 +68,6 @@ private:
     std::string caption_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Color back_color_{};
-    Color fore_color_{0, 0, 0};
     Font font_{};
     bool enabled_ = true;
     bool tab_stop_ = true;

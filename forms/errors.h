@@ -1,10 +1,16 @@
 #pragma once
 // Failures raised by the forms layer. Their messages are meant for the user
 // and are therefore in Russian; the form's dispatch shows them as they are.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
 namespace forms {
+
+// The text the user is shown for a failure that ended a handler: an Error's
+// own message; for any other exception, what kind of failure it was, in
+// Russian, then its own (English) text as the detail.
+std::string failure_text(const std::exception& e);
 
 // Base of every failure the layer raises itself.
 class Error : public std::runtime_error {

@@ -83,19 +83,26 @@ void Form::raise_deactivate() { dispatch([this] { on_deactivate(); }); }
 void Form::dispatch(const std::function<void()>& handler)
 {
     if (!handler) return;
-    std::string message;
+    auto report = [this](const std::string& message) {
+        if (reporter_)
+            reporter_(message);
+        else
+            std::fprintf(stderr, "%s\n", message.c_str());
+    };
     try {
-        handler();
-        return;
-    } catch (const std::exception& e) {
-        message = e.what();
+        try {
+            handler();
+            return;
+        } catch (const std::exception& e) {
+            report(failure_text(e));
+        } catch (...) {
+            report("Неизвестная ошибка.");
+        }
     } catch (...) {
-        message = "Неизвестная ошибка.";
+        // Out of memory again while telling of a failure, or a reporter that
+        // failed itself: say so where it needs no memory, and go on.
+        std::fputs("Действие не выполнено, и сообщить об этом не удалось.\n", stderr);
     }
-    if (reporter_)
-        reporter_(message);
-    else
-        std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 } // namespace forms

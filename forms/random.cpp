@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 namespace forms {
 
@@ -66,10 +68,10 @@ float SystemRandom::next() { return unit_float(next_bits()); }
 
 float ScriptedRandom::next()
 {
-    if (values_.empty()) return 0.0f;
-    const float v = values_[at_];
-    at_ = (at_ + 1) % values_.size();
-    return v;
+    if (at_ == values_.size())
+        throw std::out_of_range("ScriptedRandom: all " + std::to_string(values_.size()) +
+                                " values of the script are drawn");
+    return values_[at_++];
 }
 
 } // namespace forms

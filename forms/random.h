@@ -39,11 +39,17 @@ private:
 // mantissa exactly, so the largest result is 1 - 2^-24.
 float unit_float(std::uint32_t bits);
 
-// Replays a fixed list of values, round and round; for tests.
+// Replays a fixed list of values; for tests. Each reseed starts the list
+// again from its first value; a draw past its last value fails
+// (std::out_of_range), so a loop that keeps drawing ends instead of spinning.
 class ScriptedRandom final : public Random {
 public:
     explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
-    void reseed() override { ++reseeds_; }
+    void reseed() override
+    {
+        ++reseeds_;
+        at_ = 0;
+    }
     float next() override;
     int reseeds() const { return reseeds_; }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A draw script for the shuffle: sixteen values that hit every cell once,
-// round and round, so a deal always finishes and is the same every run.
+// A draw script for the shuffle: sixteen values that hit every cell once, so
+// a deal always finishes and, the script starting again at each reseed, is the
+// same every time.
 #include <vector>
 
 inline std::vector<float> every_cell_once()

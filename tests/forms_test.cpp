@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
@@ -67,6 +74,47 @@ TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
     EXPECT_EQ(reported, (std::vector<std::string>{"сбой", "Неизвестная ошибка."}));
 }
 
+// A standard library failure is told in Russian, its kind first, and its own
+// text after it.
+TEST_F(FormTest, AStandardFailureIsReportedInRussianWithItsDetailAfter)
+{
+    std::vector<std::string> reported;
+    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    struct Case {
+        std::function<void()> fail;
+        std::string text;
+    };
+    const Case cases[] = {
+        {[] { throw std::bad_alloc(); }, "Не хватило памяти. Подробности: std::bad_alloc"},
+        {[] { throw std::out_of_range("vector::at"); }, "Значение вне допустимого диапазона. Подробности: vector::at"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, "Превышена допустимая длина. Подробности: basic_string::_M_create"},
+        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент. Подробности: stoi"},
+        {[] { throw std::logic_error("broken"); }, "Внутренняя ошибка программы. Подробности: broken"},
+        {[] { throw std::overflow_error("bitset::to_ulong"); }, "Арифметическое переполнение. Подробности: bitset::to_ulong"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
+         "Системная ошибка. Подробности: open: Permission denied"},
+        {[] { throw std::runtime_error(""); }, "Ошибка во время выполнения."},
+        {[] { std::function<void()>{}(); }, "Вызов пустой функции. Подробности: bad_function_call"},
+        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению. Подробности: bad optional access"},
+        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка. Подробности: std::bad_exception"},
+        // The layer's own failures are written for the user already.
+        {[] { throw forms::Overflow("Переполнение."); }, "Переполнение."},
+    };
+    for (const Case& c : cases) {
+        form.on.on_click = c.fail;
+        reported.clear();
+        EXPECT_NO_THROW(form.click(form.on));
+        EXPECT_EQ(reported, std::vector<std::string>{c.text});
+    }
+}
+
+TEST_F(FormTest, AReporterThatFailsDoesNotTakeTheProgramDown)
+{
+    form.set_failure_reporter([](const std::string&) { throw std::bad_alloc(); });
+    form.on.on_click = [] { throw std::bad_alloc(); };
+    EXPECT_NO_THROW(form.click(form.on));
+}
+
 TEST_F(FormTest, AccessHookSeesReadsWritesAndLookUps)
 {
     std::vector<std::string> seen;
@@ -89,12 +137,24 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     }
 }
 
+TEST(Rounding, TheWidestTypeIsExactAtBothEnds)
+{
+    // 2^63 - 1 has no double; the nearest doubles are 2^63, outside, and
+    // 2^63 - 1024, inside.
+    EXPECT_EQ(forms::round_half_even<std::int64_t>(-0x1p63), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(forms::round_half_even<std::int64_t>(0x1p63 - 1024), std::numeric_limits<std::int64_t>::max() - 1023);
+    EXPECT_EQ(forms::round_half_even<std::int32_t>(2147483647.4), 2147483647);
+    EXPECT_EQ(forms::round_half_even<std::int32_t>(-2147483648.5), -2147483648);
+}
+
 TEST(Rounding, OutOfRangeIsAnOverflow)
 {
     for (double v : {32767.5, -32769.0, 1e9, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(forms::round_half_even<std::int16_t>(v), forms::Overflow) << v;
     }
+    for (double v : {0x1p63, -0x1p63 - 2048, 1e300}) EXPECT_THROW(forms::round_half_even<std::int64_t>(v), forms::Overflow) << v;
+    for (double v : {2147483647.5, -2147483649.0}) EXPECT_THROW(forms::round_half_even<std::int32_t>(v), forms::Overflow) << v;
 }
 
 TEST(Random, UnitFloatStaysBelowOne)
@@ -110,6 +170,17 @@ TEST(Random, UnitFloatStaysBelowOne)
         ASSERT_LT(u, 1.0f);
         ASSERT_EQ(u, b.next()) << "a seed fixes the sequence";
     }
+}
+
+TEST(Random, AScriptFailsWhenItRunsOutAndStartsAgainAtAReseed)
+{
+    forms::ScriptedRandom script({0.25f, 0.5f});
+    EXPECT_EQ(script.next(), 0.25f);
+    EXPECT_EQ(script.next(), 0.5f);
+    EXPECT_THROW(script.next(), std::out_of_range) << "a loop that keeps drawing must end";
+    script.reseed();
+    EXPECT_EQ(script.next(), 0.25f);
+    EXPECT_THROW(forms::ScriptedRandom({}).next(), std::out_of_range);
 }
 
 TEST(Random, ReseedsInQuickSuccessionDiffer)
