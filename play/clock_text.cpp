@@ -6,10 +6,15 @@ namespace play {
 
 std::int64_t elapsed_seconds(float now, float start)
 {
+    // The difference is taken in single precision, as both readings are: a
+    // difference that lands on a half there rounds to the even second, even
+    // where the exact difference lies just beside the half.
+    const float difference = now - start;
+    // The day is added in double, where the sum is exact.
     constexpr double day = 24 * 60 * 60;
-    double difference = static_cast<double>(now) - static_cast<double>(start);
-    if (difference < 0) difference += day;
-    return forms::round_half_even<std::int64_t>(difference);
+    double since = difference;
+    if (since < 0) since += day;
+    return forms::round_half_even<std::int64_t>(since);
 }
 
 std::string clock_text(std::int64_t count)

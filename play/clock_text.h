@@ -8,7 +8,8 @@ namespace play {
 
 // Whole seconds from `start` to `now`, both read as seconds since midnight.
 // A reading before the start means the clock passed midnight in between, so a
-// day is added. Rounded to the nearest, halves to the even second.
+// day is added. The difference is taken in single precision, then rounded to
+// the nearest, halves to the even second.
 std::int64_t elapsed_seconds(float now, float start);
 
 std::string clock_text(std::int64_t count);

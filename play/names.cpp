@@ -14,6 +14,13 @@ bool upper_equals(std::string_view name, std::string_view word)
     return true;
 }
 
+std::string tile_name(int n)
+{
+    std::string name(1, 'B');
+    name += std::to_string(n);
+    return name;
+}
+
 bool blank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });

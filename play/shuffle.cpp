@@ -1,7 +1,9 @@
 // The shuffle: a new game. The clock restarts, the label empties, and the 15
 // tiles and the empty cell are dealt onto the 16 cells at random, one each.
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "board/brikato.h"
 #include "forms/errors.h"
@@ -26,25 +28,36 @@ public:
         : Error("Смешать нельзя: на доске " + std::to_string(count) + " подвижных элементов, а клеток только 16.") {}
 };
 
+class DrawOutOfRange : public forms::Error {
+public:
+    explicit DrawOutOfRange(float u)
+        : Error("Смешать не удалось: генератор случайных чисел выдал " + shortest(u) +
+                " вместо числа от 0 до 1 (без 1).") {}
+
+private:
+    static std::string shortest(float u)
+    {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, u).ptr;
+        return std::string(text, end);
+    }
+};
+
+class OffTheGrid : public forms::Error {
+public:
+    explicit OffTheGrid(const std::string& name) : Error("Смешать не удалось: «" + name + "» стоит не на клетке доски.") {}
+};
+
 // A cell number from 1 to 16 for u in [0, 1). u * 16 is exact in single
 // precision (a power of two), so the floor never reaches 16; adding the 1
 // before the floor, in single precision, would round the largest u to 17.
+// A value outside [0, 1) (1, a negative value, a NaN) would give a cell off
+// the table, so it ends the shuffle instead.
 int draw(forms::Random& random)
 {
     const float u = random.next();
+    if (!(u >= 0.0f && u < 1.0f)) throw DrawOutOfRange(u);
     return static_cast<int>(std::floor(u * static_cast<float>(cells))) + 1;
-}
-
-// The tile number of "B1".."B16" (16 is the empty cell), else 0.
-int tile_number(const std::string& name)
-{
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'B' || name[1] == '0') return 0;
-    int n = 0;
-    for (std::size_t i = 1; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n <= cells ? n : 0;
 }
 
 // Cells are numbered column by column from 1; the board reads row by row.
@@ -88,14 +101,8 @@ void Brikato::shuffle()
     // given out: a number already given is drawn again. DrawnList holds the
     // numbers given out so far in this call, bit n for cell n.
     std::uint32_t DrawnList = 0;
-    // Which tile went to which cell, in reading order, for the check below;
-    // stays incomplete (and unused) if the deal met names other than B1..B16.
-    std::array<int, cells> tile_at{};
-    std::array<forms::Control*, cells + 1> placed{};
-    bool numbered = true;
     for (forms::Control& control : controls()) {
-        const std::string& name = control.name();
-        if (!eligible(name)) continue;
+        if (!eligible(control.name())) continue;
         int r;
         do
             r = draw(random());
@@ -104,22 +111,29 @@ void Brikato::shuffle()
         const Cell& at = CellList[static_cast<std::size_t>(r)];
         control.set_left(static_cast<float>(at.left));
         control.set_top(static_cast<float>(at.top));
-        const int tile = tile_number(name);
-        if (tile < 1 || placed[static_cast<std::size_t>(tile)] != nullptr) {
-            numbered = false;
-            continue;
-        }
-        placed[static_cast<std::size_t>(tile)] = &control;
-        tile_at[reading_index(r)] = tile == cells ? 0 : tile;
     }
 
     // Half of all deals cannot be brought back to order by slides. Swapping
-    // the cells of two numbered tiles turns such a deal into a solvable one;
-    // it maps the unsolvable deals one to one onto the solvable ones, so each
-    // solvable arrangement stays equally likely.
-    if (numbered && movable == cells && !play::solvable(tile_at)) {
-        forms::Control& a = *placed[1];
-        forms::Control& b = *placed[2];
+    // the cells of B1 and B2 turns such a deal into a solvable one; it maps
+    // the unsolvable deals one to one onto the solvable ones, so each
+    // solvable arrangement stays equally likely. With at most 16 movable
+    // controls, the ones just dealt are B1..B16.
+    std::array<int, cells> board{}; // the tile on each cell, row by row; 0 for B16
+    for (int n = 1; n <= cells; ++n) {
+        const std::string name = play::tile_name(n);
+        const forms::Control& tile = controls().item(name);
+        const float left = tile.left(), top = tile.top();
+        int cell = 1;
+        for (; cell <= cells; ++cell) {
+            const Cell& at = CellList[static_cast<std::size_t>(cell)];
+            if (static_cast<float>(at.left) == left && static_cast<float>(at.top) == top) break;
+        }
+        if (cell > cells) throw OffTheGrid(name);
+        board[reading_index(cell)] = n == cells ? 0 : n;
+    }
+    if (!play::solvable(board)) {
+        forms::Control& a = controls().item("B1");
+        forms::Control& b = controls().item("B2");
         const float left = a.left(), top = a.top();
         a.set_left(b.left());
         a.set_top(b.top());

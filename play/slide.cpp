@@ -17,20 +17,29 @@ public:
                 "Доска осталась целой.") {}
 };
 
+class ClockNotStarted : public forms::Error {
+public:
+    ClockNotStarted()
+        : Error("Ход прерван: часы не были запущены, секунды хода не сосчитать. "
+                "Кнопка «Смешать» запустит их заново.") {}
+};
+
 } // namespace
 
 void Brikato::write_clock_text()
 {
+    // The window sets StartTime as it opens; only a clock that failed then
+    // leaves it unset, and counting from midnight instead would be wrong.
+    if (!StartTime) throw ClockNotStarted();
     const float now = clock().seconds_since_midnight();
-    TIM.set_caption(play::clock_text(play::elapsed_seconds(now, StartTime.value_or(0.0f))));
+    TIM.set_caption(play::clock_text(play::elapsed_seconds(now, *StartTime)));
 }
 
 void Brikato::slide(float (forms::Control::*read)() const, void (forms::Control::*write)(float), std::int16_t end,
                     std::int16_t pitch, const std::vector<std::string>& names, int step)
 {
     for (;;) {
-        forms::Control& empty = controls().item("B16");
-        const float b = (empty.*read)();
+        const float b = (controls().item("B16").*read)();
         if (b == end) return;
         const float t = b + static_cast<float>(pitch) * static_cast<float>(step);
         // A target on the empty cell's own place (a zero pitch, or a position
@@ -52,7 +61,7 @@ void Brikato::slide(float (forms::Control::*read)() const, void (forms::Control:
         // pass so far swapped two cells whole, so the board is still complete.
         if (neighbour == nullptr) throw SlideStuck();
         (neighbour->*write)(b);
-        (empty.*write)(t);
+        (controls().item("B16").*write)(t);
     }
 }
 

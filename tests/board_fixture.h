@@ -9,6 +9,7 @@
 #include "every_cell_once.h"
 #include "board/brikato.h"
 #include "board_text.h"
+#include "play/names.h"
 
 class BoardTest : public ::testing::Test {
 protected:
@@ -19,7 +20,7 @@ protected:
         board.set_failure_reporter([this](const std::string& m) { failures.push_back(m); });
     }
 
-    forms::CommandButton& tile(int n) { return static_cast<forms::CommandButton&>(board.controls().item("B" + std::to_string(n))); }
+    forms::CommandButton& tile(int n) { return static_cast<forms::CommandButton&>(board.controls().item(play::tile_name(n))); }
     void click(int n) { board.click(tile(n)); }
     std::string drawn() const { return testing_support::drawn(board); }
     static std::string grid(std::string_view text) { return testing_support::grid(text); }

@@ -9,15 +9,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <utility>
 
+#include "board_text.h"
 #include "every_cell_once.h"
+#include "expected_pixels.h"
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/qt/form_window.h"
@@ -25,6 +23,8 @@
 namespace {
 
 using forms::AccessKind;
+using testing_support::drawn;
+using testing_support::expected_pixels;
 
 constexpr float opened_at = 36000; // 10:00
 
@@ -40,45 +40,6 @@ forms::AccessHook fail_nth(AccessKind kind, std::string control, std::string pro
     };
 }
 
-QRect pixels(const forms::Control& c, qreal dpi)
-{
-    auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
-    return QRect(QPoint(px(c.current_left()), px(c.current_top())),
-                 QPoint(px(c.current_left() + c.current_width()) - 1, px(c.current_top() + c.current_height()) - 1));
-}
-
-// The grid as it stands, row by row: a tile by its number, the empty cell as
-// ".", a cell nothing covers as "-", and controls sharing a cell joined by "+"
-// in the form's order. A grid control off the 16 cells does not appear.
-std::string occupancy(const Brikato& board)
-{
-    std::map<std::pair<float, float>, std::string> cells; // (top, left) -> names
-    for (const forms::Control& c : board.controls()) {
-        const std::string& name = c.current_name();
-        if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
-        std::string& at = cells[{c.current_top(), c.current_left()}];
-        if (!at.empty()) at += '+';
-        at += name == "B16" ? "." : name.substr(1);
-    }
-    std::string out;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            const auto it = cells.find({board::grid_top + board::cell * static_cast<float>(row),
-                                        board::grid_left + board::cell * static_cast<float>(col)});
-            out += it == cells.end() ? "-" : it->second;
-            out += col < 3 ? ' ' : '\n';
-        }
-    return out;
-}
-
-std::string tokens(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string out;
-    for (std::string t; in >> t;) out += (out.empty() ? "" : " ") + t;
-    return out;
-}
-
 struct Case {
     const char* name;
     const char* clicked;
@@ -86,7 +47,7 @@ struct Case {
     const char* control;
     const char* property;
     int nth;
-    const char* left_as;  // the grid after the failure, as occupancy() draws it
+    const char* left_as;  // the grid after the failure, as drawn() draws it
     const char* label;    // the clock label after the failure
     const char* label_on; // the clock label after the next legal click
 };
@@ -113,10 +74,18 @@ const Case cases[] = {
      "8+. 5  6  7 \n"
      " -  9 10 11 \n"
      "12 13 14 15", "Сек.: 50", "Сек.: 57"},
-    // B3 slides the first row left; the empty cell's lookups are the request's
-    // test, then one per pass.
-    {"EmptyCellLookupOnTheSecondPass", "B3", AccessKind::Lookup, "B16", "", 3,
+    // B3 slides the first row left; the empty cell is looked up for the
+    // request's test, then in each pass to read its place and again to write
+    // it.
+    {"EmptyCellLookupOnTheSecondPass", "B3", AccessKind::Lookup, "B16", "", 4,
      " 1  .  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 50", "Сек.: 57"},
+    // The look-up to write the empty cell's new place: B1 already stands on
+    // the empty cell's cell, and the cell it left is uncovered.
+    {"EmptyCellLookupForItsWrite", "B3", AccessKind::Lookup, "B16", "", 3,
+     "1+. -  2  3 \n"
      " 4  5  6  7 \n"
      " 8  9 10 11 \n"
      "12 13 14 15", "Сек.: 50", "Сек.: 57"},
@@ -182,22 +151,7 @@ protected:
     {
         const qreal dpi = window.screen()->logicalDotsPerInchX();
         for (const forms::Control& c : board.controls())
-            EXPECT_EQ(widget(c.current_name())->geometry(), pixels(c, dpi)) << c.current_name();
-    }
-
-    // The first tile, in the form's order, one cell away from the empty cell
-    // along a row or a column.
-    const forms::Control* tile_next_to_empty_cell() const
-    {
-        const forms::Control& empty = board.B16;
-        for (const forms::Control& c : board.controls()) {
-            const std::string& name = c.current_name();
-            if (name == "B0" || name == "B16" || c.current_width() != board::cell) continue;
-            const float across = std::abs(c.current_left() - empty.current_left());
-            const float down = std::abs(c.current_top() - empty.current_top());
-            if ((across == board::cell && down == 0) || (across == 0 && down == board::cell)) return &c;
-        }
-        return nullptr;
+            EXPECT_EQ(widget(c.current_name())->geometry(), expected_pixels(c, dpi)) << c.current_name();
     }
 
     forms::ManualClock clock{opened_at};
@@ -224,7 +178,7 @@ TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; })) << "the event loop stopped";
     EXPECT_TRUE(window.isVisible());
 
-    EXPECT_EQ(tokens(occupancy(board)), tokens(c.left_as)) << occupancy(board);
+    EXPECT_EQ(drawn(board), testing_support::grid(c.left_as)) << drawn(board);
     expect_widgets_where_their_controls_are();
     EXPECT_EQ(widget<QLabel>("TIM")->text().toStdString(), c.label);
 
@@ -237,8 +191,8 @@ TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    const forms::Control* next = tile_next_to_empty_cell();
-    ASSERT_NE(next, nullptr) << occupancy(board);
+    const forms::Control* next = testing_support::next_to_empty_cell(board);
+    ASSERT_NE(next, nullptr) << drawn(board);
     const QRect empty_cell = widget(board.B16.current_name())->geometry();
     clock.set(opened_at + 57);
     QTest::mouseClick(widget<QPushButton>(next->current_name()), Qt::LeftButton);

@@ -11,14 +11,15 @@
 #include <QSet>
 #include <QTest>
 #include <QWindow>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board_text.h"
 #include "every_cell_once.h"
+#include "expected_pixels.h"
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/qt/form_window.h"
@@ -26,20 +27,9 @@
 namespace {
 
 using forms::qt::FormWindow;
+using testing_support::expected_pixels;
 
 constexpr float start_time = 36000; // 10:00
-
-// Where a rectangle in points lands in pixels at `dpi`: each edge rounded.
-QRect expected_pixels(double left, double top, double width, double height, qreal dpi)
-{
-    auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
-    return QRect(QPoint(px(left), px(top)), QPoint(px(left + width) - 1, px(top + height) - 1));
-}
-
-QRect expected_pixels(const forms::Control& c, qreal dpi)
-{
-    return expected_pixels(c.current_left(), c.current_top(), c.current_width(), c.current_height(), dpi);
-}
 
 class BoardWindow : public ::testing::Test {
 protected:
@@ -318,14 +308,9 @@ TEST_F(BoardWindow, ShuffleRearrangesTheWidgetsAndPlayGoesOn)
     EXPECT_EQ(focused(), "B1");
 
     // A tile next to the empty cell slides into it.
-    const forms::Control& empty = board.B16;
-    const float left = empty.current_left(), top = empty.current_top();
-    const forms::Control* next = nullptr;
-    for (const forms::Control& c : board.controls())
-        if (c.current_name() != "B16" && c.current_name() != "B0" && c.current_top() == top &&
-            std::abs(c.current_left() - left) == board::cell)
-            next = &c;
-    ASSERT_NE(next, nullptr);
+    const float left = board.B16.current_left(), top = board.B16.current_top();
+    const forms::Control* next = testing_support::next_to_empty_cell(board);
+    ASSERT_NE(next, nullptr) << testing_support::drawn(board);
     const std::string name = next->current_name();
     click(name.c_str());
     EXPECT_EQ(button(name.c_str())->geometry(), cell(left, top));

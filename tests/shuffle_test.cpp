@@ -1,6 +1,7 @@
 // The shuffle: a full, whole-point deal of B1..B16, always solvable, with no
 // favourite cells; the clock restarts and the label empties.
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "board_fixture.h"
@@ -20,19 +21,6 @@ private:
     std::uint64_t seed_;
     forms::SystemRandom engine_;
 };
-
-// The board read back as tile numbers in reading order, 0 for the empty cell.
-std::array<int, 16> tiles(const Brikato& board)
-{
-    std::array<int, 16> at{};
-    for (int n = 1; n <= 16; ++n) {
-        const forms::Control& c = board.controls().item("B" + std::to_string(n));
-        const auto col = static_cast<std::size_t>((c.current_left() - 72) / 24);
-        const auto row = static_cast<std::size_t>((c.current_top() - 42) / 24);
-        at[row * 4 + col] = n == 16 ? 0 : n;
-    }
-    return at;
-}
 
 constexpr float just_below_one = 0x1.fffffep-1f;
 
@@ -78,6 +66,25 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
     // exchange the two).
     const std::set<std::pair<float, float>> ends = {{board.B1.left(), board.B1.top()}, {board.B2.left(), board.B2.top()}};
     EXPECT_EQ(ends, (std::set<std::pair<float, float>>{{72, 66}, {144, 114}}));
+}
+
+TEST_F(BoardTest, ADrawOutsideTheUnitRangeEndsTheShuffleWithNothingOffTheGrid)
+{
+    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range.
+    for (const float bad : {1.0f, 1.5f, -0x1p-24f, -1.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        arrange(testing_support::designed);
+        failures.clear();
+        random = forms::ScriptedRandom({0.5f, bad});
+        board.click(board.shuf);
+        ASSERT_EQ(failures.size(), 1u) << bad;
+        EXPECT_NE(failures[0].find("генератор"), std::string::npos) << failures[0];
+        EXPECT_EQ(drawn(), grid(R"(
+             .  -  1+2  3
+             4  5  6  7
+             8  9 10 11
+            12 13 14 15)")) << bad;
+    }
 }
 
 struct Geometry {
@@ -151,7 +158,7 @@ TEST(ShuffleDeals, AlwaysSolvableAndUnbiased)
     std::array<std::array<int, 16>, 17> landed{};
     for (int d = 0; d < deals; ++d) {
         board.shuffle();
-        const auto at = tiles(board);
+        const auto at = testing_support::tiles(board);
         ASSERT_TRUE(play::solvable(at)) << "deal " << d;
         for (std::size_t cell = 0; cell < 16; ++cell) ++landed[static_cast<std::size_t>(at[cell] == 0 ? 16 : at[cell])][cell];
     }

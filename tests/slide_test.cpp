@@ -1,6 +1,7 @@
 // The slide and the clock label: the order in which tiles move, the direction
 // words, the list entries passed over, and the seconds shown.
 #include <limits>
+#include <stdexcept>
 
 #include "board_fixture.h"
 #include "forms/errors.h"
@@ -114,9 +115,12 @@ TEST_F(SlideTest, BlankEntriesAndTheEmptyCellAreNotLookedUp)
         if (a.kind == forms::AccessKind::Lookup) looked_up.emplace_back(a.control);
     });
     board.Move_Row("LEFT");
-    // Each pass looks B16 up, then the names up to the tile it moves; the
-    // list's blank element 0 and its "B16" entry are never looked up.
-    EXPECT_EQ(looked_up, (std::vector<std::string>{"B16", "B1", "B16", "B1", "B3", "B2", "B16", "B1", "B3",
+    // Each pass looks B16 up to read its place, then the names up to the
+    // tile it moves, then B16 again to write its new place; the list's blank
+    // element 0 and its "B16" entry are never looked up.
+    EXPECT_EQ(looked_up, (std::vector<std::string>{"B16", "B1", "B16",             //
+                                                   "B16", "B1", "B3", "B2", "B16", //
+                                                   "B16", "B1", "B3", "B16",       //
                                                    "B16"}));
 }
 
@@ -190,7 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // across midnight: started at 23:59:50, read at 00:00:05
                       Elapsed{86390, 5, "Сек.: 15"},
                       // across midnight after 20 hours
-                      Elapsed{36000, 21600, "Сек.: 72000"}));
+                      Elapsed{36000, 21600, "Сек.: 72000"},
+                      // the difference in single precision is 23263.5, the exact one just below
+                      Elapsed{0x1.0bb6eap+13f, 0x1.f15974p+14f, "Сек.: 23264"},
+                      // the same readings the other way round, across midnight: the
+                      // day is added to that difference, -23263.5 + 86400
+                      Elapsed{0x1.f15974p+14f, 0x1.0bb6eap+13f, "Сек.: 63136"}));
 
 TEST(ClockTextFormat, NegativeCountsTakeTheSignPosition)
 {
@@ -205,6 +214,42 @@ TEST_F(SlideTest, AMoveLongAfterMidnightNeverFails)
     click(1);
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(board.TIM.caption(), "Сек.: 56400");
+}
+
+// A clock whose first reading, as the window opens, fails.
+class FailsAtFirst final : public forms::Clock {
+public:
+    float seconds_since_midnight() override
+    {
+        if (readings_++ == 0) throw std::runtime_error("clock unavailable");
+        return 36000;
+    }
+
+private:
+    int readings_ = 0;
+};
+
+TEST(UnstartedClock, AMoveFailsClearlyUntilAShuffleStartsTheClock)
+{
+    FailsAtFirst clock;
+    forms::ScriptedRandom random{every_cell_once()};
+    Brikato board(clock, random);
+    ASSERT_FALSE(board.StartTime.has_value());
+    std::vector<std::string> failures;
+    board.set_failure_reporter([&](const std::string& m) { failures.push_back(m); });
+
+    board.click(board.B1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("часы не были запущены"), std::string::npos) << failures[0];
+    EXPECT_EQ(testing_support::drawn(board), testing_support::grid(testing_support::designed));
+    EXPECT_EQ(board.TIM.caption(), "");
+
+    board.click(board.shuf);
+    const forms::Control* next = testing_support::next_to_empty_cell(board);
+    ASSERT_NE(next, nullptr);
+    board.click(board.controls().item(next->name()));
+    EXPECT_EQ(failures.size(), 1u) << failures.back();
+    EXPECT_EQ(board.TIM.caption(), "Сек.: 0");
 }
 
 } // namespace

@@ -9,16 +9,15 @@
 #include <QScreen>
 #include <QTest>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "board_text.h"
+#include "expected_pixels.h"
 #include "board/brikato.h"
 #include "forms/qt/form_window.h"
 
@@ -44,13 +43,6 @@ long resident_kib()
     return 0;
 }
 
-QRect pixels(const forms::Control& c, qreal dpi)
-{
-    auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
-    return QRect(QPoint(px(c.current_left()), px(c.current_top())),
-                 QPoint(px(c.current_left() + c.current_width()) - 1, px(c.current_top() + c.current_height()) - 1));
-}
-
 struct Target {
     const forms::Control* control;
     QWidget* widget;
@@ -62,20 +54,10 @@ struct Target {
 void expect_board_whole(const Brikato& board, const std::vector<Target>& all, const QLabel& label, long event)
 {
     const qreal dpi = all.front().widget->screen()->logicalDotsPerInchX();
-    std::set<std::pair<float, float>> cells;
-    for (const Target& t : all) {
-        const forms::Control& c = *t.control;
-        ASSERT_EQ(t.widget->geometry(), pixels(c, dpi)) << c.current_name() << " after event " << event;
-        const std::string& name = c.current_name();
-        if (name.size() < 2 || name[0] != 'B' || name == "B0") continue;
-        const float col = (c.current_left() - board::grid_left) / board::cell;
-        const float row = (c.current_top() - board::grid_top) / board::cell;
-        ASSERT_TRUE(col >= 0 && col <= 3 && row >= 0 && row <= 3 && col == std::floor(col) && row == std::floor(row))
-            << name << " off the grid at " << c.current_left() << "," << c.current_top() << " after event " << event;
-        ASSERT_TRUE(cells.insert({c.current_left(), c.current_top()}).second)
-            << name << " shares a cell after event " << event;
-    }
-    ASSERT_EQ(cells.size(), 16u) << "after event " << event;
+    for (const Target& t : all)
+        ASSERT_EQ(t.widget->geometry(), testing_support::expected_pixels(*t.control, dpi))
+            << t.control->current_name() << " after event " << event;
+    ASSERT_TRUE(testing_support::complete(board)) << "after event " << event << ":\n" << testing_support::drawn(board);
     ASSERT_EQ(label.text().toStdString(), board.TIM.current_caption()) << "after event " << event;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
