@@ -17,9 +17,9 @@ Int round_half_even(double value)
     // nearbyint honours the current rounding mode; the default, and the only
     // one this program uses, is round-to-nearest-even.
     const double r = std::nearbyint(value);
-    // The range is checked against -2^(n-1) and 2^(n-1), which a double
-    // holds exactly for every width up to 64 bits; the largest value, 2^(n-1)
-    // - 1, need not be (for 64 bits it rounds up to 2^63, which is outside).
+    // Checked against -2^(n-1), included, and 2^(n-1), excluded: a double
+    // holds both exactly at every width up to 64 bits. It need not hold the
+    // largest value itself: 2^63 - 1 becomes 2^63 as a double.
     constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
     if (!(r >= lowest && r < -lowest)) {
         throw Overflow("Переполнение: значение " + std::to_string(value) +
