@@ -1,9 +1,11 @@
 # A Debian package of the installed tree. scripts/package builds it with
-# Debian's build flags (the deb preset) and writes build/deb/brikato_<version>_<arch>.deb;
-# from any configured build folder, `cpack -G DEB` does the same with that build's flags.
+# Debian's build flags (the deb preset) and writes
+# build/deb/brikato_<version>_<arch>.deb; from any configured build folder,
+# `cpack -G DEB` does the same with that build's flags.
 set(BRIKATO_MAINTAINER "Brikato developers <brikato@example.org>")
 
-# The package's changelog, dated as Debian writes it (RFC 2822).
+# The package's changelog, dated as Debian writes it (RFC 2822). The package
+# is native (this project packages itself), so it is changelog.gz.
 function(brikato_rfc2822_date out iso)
   string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${iso}")
   set(year ${CMAKE_MATCH_1})
@@ -25,9 +27,9 @@ function(brikato_rfc2822_date out iso)
   set(${out} "${weekday}, ${day} ${month} ${year} 12:00:00 +0000" PARENT_SCOPE)
 endfunction()
 brikato_rfc2822_date(BRIKATO_RELEASE_DATE_RFC2822 ${BRIKATO_RELEASE_DATE})
-configure_file(${PROJECT_SOURCE_DIR}/data/changelog.Debian.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
-brikato_gzip(debian_changelog ${CMAKE_BINARY_DIR}/changelog.Debian)
-install(FILES ${CMAKE_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+brikato_gzip(package_changelog ${CMAKE_BINARY_DIR}/changelog)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brikato)

@@ -44,7 +44,8 @@ set(desktop "share/applications/${APP_ID}.desktop")
 set(metainfo "share/metainfo/${APP_ID}.metainfo.xml")
 set(svg "share/icons/hicolor/scalable/apps/${APP_ID}.svg")
 foreach(path "${BINDIR}/brikato" "${desktop}" "${metainfo}" "${svg}" share/doc/brikato/copyright
-             share/doc/brikato/changelog.Debian.gz "${MANDIR}/man6/brikato.6.gz" "${MANDIR}/ru/man6/brikato.6.gz")
+             share/doc/brikato/changelog.gz
+             "${MANDIR}/man6/brikato.6.gz" "${MANDIR}/ru/man6/brikato.6.gz")
   expect_file("${path}")
 endforeach()
 
