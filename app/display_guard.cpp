@@ -102,7 +102,9 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 DisplayGuard::DisplayGuard()
 {
     std::lock_guard lock(guard_mutex);
-    holding = true;
+    // Where warnings are made fatal, Qt stops right after the handler: a held
+    // warning would never be seen.
+    holding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
     previous = qInstallMessageHandler(hold);
 }
 
