@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/qt/fonts.h"
+#include "needs_tool.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using forms::qt::ensure_font_family;
 TEST(EnsureFontFamily, RegistersFilesTheSystemDoesNotSearch)
 {
     const QStringList files = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
-    if (!QFile::exists(files[0])) FAIL() << "needs Debian's fonts-wine";
+    if (!QFile::exists(files[0])) BRIKATO_NEEDS_PACKAGE("fonts-wine");
 
     EXPECT_TRUE(ensure_font_family("Tahoma", files));
     EXPECT_TRUE(QFontDatabase::families().contains("Tahoma"));

@@ -1,8 +1,11 @@
 # Installs the project into DESTDIR with the /usr prefix a package uses, then
-# checks that the program, its menu entry, metainfo and every icon are there
-# and agree with one another. Every problem found is listed before it fails.
-#   cmake -DBUILD_DIR=... -DDESTDIR=... -DAPP_ID=... -DICON_SIZES=16;22;... -P installed_tree.cmake
-foreach(var BUILD_DIR DESTDIR APP_ID ICON_SIZES)
+# checks that the program, its menu entry, metainfo, manual pages and every
+# icon are there and agree with one another. BINDIR and MANDIR are the build's
+# configured folders, relative to the prefix. Every problem found is listed
+# before it fails.
+#   cmake -DBUILD_DIR=... -DDESTDIR=... -DAPP_ID=... -DBINDIR=bin -DMANDIR=share/man
+#         -DICON_SIZES=16;22;... -P installed_tree.cmake
+foreach(var BUILD_DIR DESTDIR APP_ID BINDIR MANDIR ICON_SIZES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "installed_tree.cmake needs -D${var}=...")
   endif()
@@ -40,7 +43,9 @@ endfunction()
 set(desktop "share/applications/${APP_ID}.desktop")
 set(metainfo "share/metainfo/${APP_ID}.metainfo.xml")
 set(svg "share/icons/hicolor/scalable/apps/${APP_ID}.svg")
-foreach(path bin/brikato "${desktop}" "${metainfo}" "${svg}" share/doc/brikato/copyright)
+foreach(path "${BINDIR}/brikato" "${desktop}" "${metainfo}" "${svg}" share/doc/brikato/copyright
+             share/doc/brikato/changelog.gz
+             "${MANDIR}/man6/brikato.6.gz" "${MANDIR}/ru/man6/brikato.6.gz")
   expect_file("${path}")
 endforeach()
 
@@ -77,7 +82,7 @@ if(EXISTS "${root}/${desktop}")
   file(STRINGS "${root}/${desktop}" exec REGEX "^Exec=")
   file(STRINGS "${root}/${desktop}" icon REGEX "^Icon=")
   string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
-  if(NOT exec STREQUAL "" AND NOT EXISTS "${root}/bin/${exec}")
+  if(NOT exec STREQUAL "" AND NOT EXISTS "${root}/${BINDIR}/${exec}")
     problem("${desktop}: Exec=${exec} is not an installed program")
   endif()
   if(NOT icon STREQUAL "Icon=${APP_ID}")
@@ -97,7 +102,7 @@ if(EXISTS "${root}/${metainfo}")
   string(REGEX MATCHALL "<binary>[^<]*</binary>" binaries "${text}")
   foreach(binary IN LISTS binaries)
     string(REGEX REPLACE "</?binary>" "" binary "${binary}")
-    if(NOT EXISTS "${root}/bin/${binary}")
+    if(NOT EXISTS "${root}/${BINDIR}/${binary}")
       problem("${metainfo}: <binary>${binary}</binary> is not installed")
     endif()
   endforeach()

@@ -1,2 +1,0 @@
-# Fails a test with the message it was given.
-message(FATAL_ERROR "${MESSAGE}")
