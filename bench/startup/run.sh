@@ -122,9 +122,9 @@ r_paint=$(ratio "${paint[brikato]}" "${paint[bare_qt]}")
 r_rss=$(ratio "${rss[brikato]}" "${rss[bare_qt]}")
 echo
 echo "brikato / bare Qt window (medians of the same run):"
-printf '  map         %s  (%s target 1.15)\n' "$r_map" "$(verdict "$r_map" 1.15)"
-printf '  last paint  %s  (%s target 1.15)\n' "$r_paint" "$(verdict "$r_paint" 1.15)"
-printf '  peak RSS    %s  (%s target 1.10)\n' "$r_rss" "$(verdict "$r_rss" 1.10)"
+printf '  map         %s  (%s target 1.10)\n' "$r_map" "$(verdict "$r_map" 1.10)"
+printf '  last paint  %s  (%s target 1.05)\n' "$r_paint" "$(verdict "$r_paint" 1.05)"
+printf '  peak RSS    %s  (%s target 1.05)\n' "$r_rss" "$(verdict "$r_rss" 1.05)"
 printf '  CPU time    %s\n' "$(ratio "${cpu[brikato]}" "${cpu[bare_qt]}")"
 printf 'click to last paint (brikato, B1 and back): median %.3f ms over %d clicks (%s target 5 ms)\n' \
   "$click_median" "$click_count" "$(verdict "$click_median" 5)"

@@ -12,4 +12,11 @@ namespace forms::qt {
 // Returns whether the family itself is available. Needs a QGuiApplication.
 bool ensure_font_family(const QString& family, const QStringList& files);
 
+// Tahoma, the forms' own font, as Debian's fonts-wine installs it: out of
+// fontconfig's sight, so for ensure_font_family. Only the regular face: the
+// bold file holds the regular outlines for the digits and most Cyrillic
+// letters, so its bold text would draw regular; without it, Qt draws bold
+// Tahoma by emboldening the regular face.
+QStringList wine_tahoma_files();
+
 } // namespace forms::qt
