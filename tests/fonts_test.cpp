@@ -13,8 +13,8 @@ using forms::qt::ensure_font_family;
 
 TEST(EnsureFontFamily, RegistersFilesTheSystemDoesNotSearch)
 {
-    const QStringList files = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
-    if (!QFile::exists(files[0])) FAIL() << "needs Debian's fonts-wine";
+    const QStringList files = forms::qt::wine_tahoma_files();
+    if (!QFile::exists(files[0])) GTEST_SKIP() << "needs fonts-wine";
 
     EXPECT_TRUE(ensure_font_family("Tahoma", files));
     EXPECT_TRUE(QFontDatabase::families().contains("Tahoma"));
@@ -22,6 +22,17 @@ TEST(EnsureFontFamily, RegistersFilesTheSystemDoesNotSearch)
     bold.setBold(true);
     EXPECT_EQ(QFontInfo(bold).family(), "Tahoma");
     EXPECT_TRUE(QFontInfo(bold).bold());
+}
+
+TEST(EnsureFontFamily, AFamilyTheSystemHasIsUsedAsItIsWithoutTheFiles)
+{
+    // Marlett, from the same package, stands for files that must not be read.
+    const QString file = "/usr/share/wine/fonts/marlett.ttf";
+    if (!QFile::exists(file)) GTEST_SKIP() << "needs fonts-wine";
+    const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+
+    EXPECT_TRUE(ensure_font_family(system, {file}));
+    EXPECT_FALSE(QFontDatabase::families().contains("Marlett"));
 }
 
 TEST(EnsureFontFamily, WithoutTheFamilyTheSystemFontStandsIn)
