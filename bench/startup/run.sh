@@ -5,7 +5,7 @@
 # (cmake --preset release && cmake --build --preset release).
 #
 #   bench/startup/run.sh [build dir]          (default: build/release)
-#   RUNS=21 CLICKS=41 SETTLE_MS=300 bench/startup/run.sh
+#   RUNS=41 CLICKS=41 SETTLE_MS=300 bench/startup/run.sh
 #
 # Launches are interleaved (game, bare Qt, bare Xlib, game, ...) so that a
 # change in the machine's load falls on all three alike.
@@ -13,7 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$top/build/release}" && pwd)
-runs=${RUNS:-21}
+runs=${RUNS:-41}
 clicks=${CLICKS:-41}
 settle=${SETTLE_MS:-300}
 
