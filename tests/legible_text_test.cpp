@@ -47,7 +47,8 @@ TEST(LegibleOn, KeepsTheTextColourWhereItReadsElseTakesBlackOrWhite)
         {QColor(0x77, 0x77, 0x77), Qt::white, Qt::black},                // 4.48 : 1, too little
     };
     for (const Case& c : cases)
-        EXPECT_EQ(legible_on(c.text, c.back), c.expected) << qPrintable(c.text.name()) << " on " << qPrintable(c.back.name());
+        EXPECT_EQ(legible_on(c.text, c.back), c.expected)
+            << qPrintable(c.text.name()) << " on " << qPrintable(c.back.name());
 }
 
 QPalette palette_with_button_text(const QColor& window, const QColor& button, const QColor& text)
@@ -59,9 +60,14 @@ QPalette palette_with_button_text(const QColor& window, const QColor& button, co
 }
 
 // A dark desktop theme: light text on dark controls.
-const QPalette dark = palette_with_button_text(QColor(0x24, 0x24, 0x24), QColor(0x30, 0x30, 0x30), QColor(0xEE, 0xEE, 0xEE));
+QPalette dark()
+{
+    return palette_with_button_text(QColor(0x24, 0x24, 0x24), QColor(0x30, 0x30, 0x30), QColor(0xEE, 0xEE, 0xEE));
+}
+
 // A light one whose button text is not black, to see that it is kept.
-const QPalette light = palette_with_button_text(QColor(0xF0, 0xF0, 0xF0), QColor(0xE0, 0xE0, 0xE0), QColor(0x40, 0x20, 0x00));
+const QColor light_text(0x40, 0x20, 0x00);
+QPalette light() { return palette_with_button_text(QColor(0xF0, 0xF0, 0xF0), QColor(0xE0, 0xE0, 0xE0), light_text); }
 
 struct Drawn {
     QColor back, text;
@@ -103,7 +109,7 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    // Every caption and the label, by name.
+    // The widgets that show text: every caption and the label.
     std::vector<QWidget*> texts() const
     {
         std::vector<QWidget*> all;
@@ -117,8 +123,9 @@ protected:
     {
         for (QWidget* w : texts()) {
             const Drawn d = drawn(w);
-            EXPECT_GE(contrast_ratio(d.text, d.back), 4.5)
-                << qPrintable(w->objectName()) << ": " << qPrintable(d.text.name()) << " on " << qPrintable(d.back.name());
+            EXPECT_GE(contrast_ratio(d.text, d.back), 4.5) << qPrintable(w->objectName()) << ": "
+                                                            << qPrintable(d.text.name()) << " on "
+                                                            << qPrintable(d.back.name());
         }
     }
 
@@ -131,7 +138,8 @@ protected:
             EXPECT_LE(std::max({std::abs(text.red() - colour.red()), std::abs(text.green() - colour.green()),
                                 std::abs(text.blue() - colour.blue())}),
                       4)
-                << qPrintable(w->objectName()) << ": " << qPrintable(text.name()) << " for " << qPrintable(colour.name());
+                << qPrintable(w->objectName()) << ": " << qPrintable(text.name()) << " for "
+                << qPrintable(colour.name());
         }
     }
 
@@ -144,27 +152,27 @@ protected:
 
 TEST_F(ThemedWindow, OpenedInADarkThemeItsTextReads)
 {
-    QApplication::setPalette(dark);
+    QApplication::setPalette(dark());
     open();
     expect_legible();
 }
 
 TEST_F(ThemedWindow, OpenedInALightThemeItsTextIsTheSystemsColour)
 {
-    QApplication::setPalette(light);
+    QApplication::setPalette(light());
     open();
-    expect_text_in(light.color(QPalette::ButtonText));
+    expect_text_in(light_text);
 }
 
 TEST_F(ThemedWindow, FollowsTheThemeWhenItChangesWhileOpen)
 {
     // From dark to light first: a text left in the dark theme's black would
     // still read in the light one, but it would not be the system's colour.
-    QApplication::setPalette(dark);
+    QApplication::setPalette(dark());
     open();
-    switch_theme(light);
-    expect_text_in(light.color(QPalette::ButtonText));
-    switch_theme(dark);
+    switch_theme(light());
+    expect_text_in(light_text);
+    switch_theme(dark());
     expect_legible();
 }
 

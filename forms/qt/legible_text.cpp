@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace forms::qt {
