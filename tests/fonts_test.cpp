@@ -1,4 +1,4 @@
-// Making the design's font available before any window is built.
+// Making the design's font available before any text is drawn.
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 #pragma once
-// Making a font family available to the program before any window is built.
+// Making a font family available to the program before any text is drawn.
 #include <QString>
 #include <QStringList>
 
