@@ -1,5 +1,5 @@
-// Starts the game: the fonts are made available first, then the board window
-// is created, shown, and the event loop runs until it is closed. Without a
+// Starts the game: the board window is created and shown, the fonts are made
+// available, and the event loop runs until the window is closed. Without a
 // display it says so and exits with status 1.
 #include <QApplication>
 #include <QIcon>
@@ -23,14 +23,16 @@ int main(int argc, char** argv)
     // before the window could appear (the desktop entry names the themed icon).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.brikato.Brikato.png")));
 
-    // Debian's fonts-wine puts Tahoma where fontconfig does not look.
-    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
-                                                             QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
-
     forms::SystemClock clock;
     forms::SystemRandom random;
     Brikato board(clock, random);
     forms::qt::FormWindow window(board);
     window.show();
+    // Tahoma is settled after the window is asked to map and before its first
+    // paint, which the event loop makes: fontconfig's start-up then overlaps
+    // the X server's mapping, as it does in any Qt program, whose first paint
+    // loads the fonts. Debian's fonts-wine puts Tahoma where fontconfig does
+    // not look.
+    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
     return app.exec();
 }

@@ -18,8 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: window_shot OUT.png [CONTROL...]\n");
         return 2;
     }
-    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
-                                                             QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
+    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
     forms::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);

@@ -5,7 +5,7 @@
 # (cmake --preset release && cmake --build --preset release).
 #
 #   bench/startup/run.sh [build dir]          (default: build/release)
-#   RUNS=21 CLICKS=41 SETTLE_MS=300 bench/startup/run.sh
+#   RUNS=41 CLICKS=41 SETTLE_MS=300 bench/startup/run.sh
 #
 # Launches are interleaved (game, bare Qt, bare Xlib, game, ...) so that a
 # change in the machine's load falls on all three alike.
@@ -13,7 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$top/build/release}" && pwd)
-runs=${RUNS:-21}
+runs=${RUNS:-41}
 clicks=${CLICKS:-41}
 settle=${SETTLE_MS:-300}
 
@@ -122,9 +122,9 @@ r_paint=$(ratio "${paint[brikato]}" "${paint[bare_qt]}")
 r_rss=$(ratio "${rss[brikato]}" "${rss[bare_qt]}")
 echo
 echo "brikato / bare Qt window (medians of the same run):"
-printf '  map         %s  (%s target 1.15)\n' "$r_map" "$(verdict "$r_map" 1.15)"
-printf '  last paint  %s  (%s target 1.15)\n' "$r_paint" "$(verdict "$r_paint" 1.15)"
-printf '  peak RSS    %s  (%s target 1.10)\n' "$r_rss" "$(verdict "$r_rss" 1.10)"
+printf '  map         %s  (%s target 1.10)\n' "$r_map" "$(verdict "$r_map" 1.10)"
+printf '  last paint  %s  (%s target 1.05)\n' "$r_paint" "$(verdict "$r_paint" 1.05)"
+printf '  peak RSS    %s  (%s target 1.05)\n' "$r_rss" "$(verdict "$r_rss" 1.05)"
 printf '  CPU time    %s\n' "$(ratio "${cpu[brikato]}" "${cpu[bare_qt]}")"
 printf 'click to last paint (brikato, B1 and back): median %.3f ms over %d clicks (%s target 5 ms)\n' \
   "$click_median" "$click_count" "$(verdict "$click_median" 5)"

@@ -5,6 +5,7 @@
 #include <qdrawutil.h>
 
 #include "forms/qt/convert.h"
+#include "forms/qt/legible_text.h"
 
 namespace forms::qt {
 
@@ -58,7 +59,9 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     const QBrush fill(back);
     qDrawWinButton(&painter, area, bevel, isDown(), &fill);
 
-    const QColor ink = bevel.color(QPalette::ButtonText);
+    // The system's button-text colour, unless it would not read on this
+    // button's own colour (a light one from a dark theme on a pink tile).
+    const QColor ink = legible_on(bevel.color(QPalette::ButtonText), back);
     painter.setPen(ink);
     painter.setFont(font());
     const QRect text_area = isDown() ? area.translated(1, 1) : area;

@@ -18,4 +18,6 @@ bool ensure_font_family(const QString& family, const QStringList& files)
     return false;
 }
 
+QStringList wine_tahoma_files() { return {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")}; }
+
 } // namespace forms::qt

@@ -10,6 +10,7 @@
 
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
+#include "forms/qt/legible_text.h"
 
 namespace forms::qt {
 
@@ -36,9 +37,10 @@ QLabel* make_label(const Label& control, QWidget* parent)
     label->setEnabled(control.enabled());
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, to_qcolor(control.back_color()));
-    // Labels write in the system's button-text colour, as buttons do.
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
     label->setPalette(palette);
+    // Labels write in the system's button-text colour, as buttons do, where
+    // it reads on the label's colour.
+    keep_text_legible(label, to_qcolor(control.back_color()));
     label->setAutoFillBackground(true);
     label->setText(to_qstring(control.current_caption()));
     return label;
