@@ -5,7 +5,7 @@ clock label's text following the game, with the events that announce it."""
 import unittest
 
 import harness
-from harness import LABEL_RECT, OPENING, SHUFFLE, SHUFFLE_RECT, TITLE, cell_rect, wait_for
+from harness import EMPTY, LABEL_RECT, OPENING, SHUFFLE, SHUFFLE_RECT, TITLE, cell_rect, wait_for
 
 desktop = None
 
@@ -25,7 +25,8 @@ class Accessibility(unittest.TestCase):
         game = self.game
         self.assertIn(TITLE, [game.app.get_child_at_index(i).get_name() for i in range(game.app.get_child_count())])
         buttons = game.buttons()
-        backdrop, empty = buttons.pop("")
+        (backdrop,) = buttons.pop("")
+        empty = buttons.pop(EMPTY)
         self.assertEqual(sorted(buttons), sorted([str(n) for n in range(1, 16)] + [SHUFFLE]))
 
         wx, wy, _, _ = game.geometry()
