@@ -15,6 +15,7 @@ import unittest
 import harness
 from harness import SHUFFLE, TITLE, wait_for
 
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
 HERE = os.path.dirname(os.path.abspath(__file__))
 desktop = None
 
@@ -83,7 +84,8 @@ class Orca:
             pending += chunk
             *complete, pending = pending.split(b"\n")
             with self.lock:
-                self.lines.extend(line.decode(errors="replace") for line in complete)
+                # The terminal ends each line with "\r\n".
+                self.lines.extend(line.decode(errors="replace").rstrip("\r") for line in complete)
         os.close(fd)
 
     def log(self):
@@ -94,7 +96,8 @@ class Orca:
         """What Orca has spoken, one utterance a line, from line `since` of its log."""
         with self.lock:
             lines = self.lines[since:]
-        return [m.group(1) for m in map(re.compile(r"SPEECH OUTPUT: '(.*)'").search, lines) if m]
+        # Each line is "SPEECH OUTPUT: '<text>'" and then, perhaps, the voice.
+        return [m.group(1) for m in map(SPOKEN.search, lines) if m]
 
     def mark(self):
         with self.lock:
