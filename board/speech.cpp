@@ -18,14 +18,26 @@ int line_at(float at, float origin)
     return static_cast<int>(index) + 1;
 }
 
+// The words for every cell, made once: a click then copies only the places
+// that changed.
+const std::string& place_words(float left, float top)
+{
+    static const auto words = [] {
+        std::array<std::string, grid_cells * grid_cells + 1> all; // the last: no cell
+        for (int row = 1; row <= grid_cells; ++row)
+            for (int column = 1; column <= grid_cells; ++column)
+                all[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)] =
+                    "ряд " + std::to_string(row) + ", столбец " + std::to_string(column);
+        return all;
+    }();
+    const int row = line_at(top, grid_top), column = line_at(left, grid_left);
+    if (row == 0 || column == 0) return words.back();
+    return words[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)];
+}
+
 } // namespace
 
-std::string place_text(float left, float top)
-{
-    const int row = line_at(top, grid_top), column = line_at(left, grid_left);
-    if (row == 0 || column == 0) return {};
-    return "ряд " + std::to_string(row) + ", столбец " + std::to_string(column);
-}
+std::string place_text(float left, float top) { return place_words(left, top); }
 
 } // namespace board
 
@@ -35,7 +47,10 @@ void Brikato::describe_places()
 {
     const std::array<forms::Control*, 16> grid{&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8,
                                                &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
-    for (forms::Control* c : grid) c->set_accessible_description(board::place_text(c->current_left(), c->current_top()));
+    for (forms::Control* c : grid) {
+        const std::string& place = board::place_words(c->current_left(), c->current_top());
+        if (c->accessible_description() != place) c->set_accessible_description(place);
+    }
 }
 
 void Brikato::give_voice()
