@@ -33,6 +33,7 @@ TOOLS = {
     "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
     "/usr/libexec/at-spi2-registryd": "at-spi2-core",
     "orca": "orca",
+    "pgrep": "procps",
 }
 
 # Colours of the picture.

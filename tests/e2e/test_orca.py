@@ -163,9 +163,13 @@ class ByEar(unittest.TestCase):
         wait_for("the move to end", lambda: game.board()[0] == ("1", "2", "3", ""))
         self.assertEqual(re.search(r"Сек\.: +(\d+)", said).group(1), str(game.clock()))
 
-        # Back past 1 to the shuffle button, and press it: a new game.
+        # Back to 1, which tells the place it moved to, then round to the
+        # shuffle button, and press it: a new game.
         mark = orca.mark()
-        game.key("shift+Tab", "shift+Tab")
+        game.key("shift+Tab")
+        orca.wait_to_say("tile 1 at its new place", mark, lambda t: button("1").search(t) and place(0, 0) in t)
+        mark = orca.mark()
+        game.key("shift+Tab")
         orca.wait_to_say("the shuffle button", mark, lambda t: button(SHUFFLE).search(t))
         mark = orca.mark()
         game.key("space")
