@@ -6,6 +6,7 @@ that a shuffle dealt a new game."""
 
 import json
 import os
+import random
 import re
 import subprocess
 import threading
@@ -51,21 +52,35 @@ class Orca:
         env = dict(desktop.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    PYTHONPATH=HERE, LANG="C.UTF-8", LANGUAGE="C")
-        self.lines, self.lock = [], threading.Lock()
-        # One Orca a user: wait for any other (another test run's) to finish.
-        wait_for("other screen readers of this user to stop", lambda: not other_orcas(), timeout=120, interval=0.5)
+        self.desktop, self.lock = desktop, threading.Lock()
+        argv = ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"]
+        # One Orca a user: wait for any other (another test run's) to stop. If
+        # two start at once, each finds the other and leaves; then each waits
+        # a different while and tries again.
+        for attempt in range(5):
+            wait_for("other screen readers of this user to stop", lambda: not other_orcas(), timeout=120,
+                     interval=0.5)
+            self._start(argv, env)
+            try:
+                wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
+                return
+            except harness.Failure:
+                if "Another screen reader process is already running" not in self.log() or attempt == 4:
+                    raise
+                self.close()
+                time.sleep(random.uniform(0.5, 3))
+
+    def _start(self, argv, env):
+        self.lines = []
         master, slave = os.openpty()
         try:
-            self.proc = subprocess.Popen(["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env=env,
-                                         stdin=subprocess.DEVNULL, stdout=slave, stderr=slave,
+            self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=slave, stderr=slave,
                                          start_new_session=True, preexec_fn=harness._die_with_parent)
         finally:
             os.close(slave)
-        desktop.procs.append(self.proc)
-        self.desktop = desktop
+        self.desktop.procs.append(self.proc)
         self.reader = threading.Thread(target=self._read, args=(master,), daemon=True)
         self.reader.start()
-        wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
 
     def _alive(self):
         if self.proc.poll() is not None:
