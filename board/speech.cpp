@@ -60,7 +60,8 @@ void Brikato::give_voice()
 
     // A tile's click: once it has moved the board, the clock label's new text
     // is spoken; a click that moved nothing says nothing.
-    for (forms::CommandButton* tile : {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15}) {
+    for (forms::CommandButton* tile :
+         {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15}) {
         tile->on_click = [this, handler = std::move(tile->on_click)] {
             const float left = B16.current_left(), top = B16.current_top();
             try {

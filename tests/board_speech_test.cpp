@@ -26,8 +26,10 @@ TEST_P(PlaceText, NamesTheRowFirstCountedFromOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, PlaceText,
-                         ::testing::Values(PlaceCase{72, 42, "ряд 1, столбец 1"}, PlaceCase{120, 66, "ряд 2, столбец 3"},
-                                           PlaceCase{96, 90, "ряд 3, столбец 2"}, PlaceCase{144, 114, "ряд 4, столбец 4"},
+                         ::testing::Values(PlaceCase{72, 42, "ряд 1, столбец 1"},
+                                           PlaceCase{120, 66, "ряд 2, столбец 3"},
+                                           PlaceCase{96, 90, "ряд 3, столбец 2"},
+                                           PlaceCase{144, 114, "ряд 4, столбец 4"},
                                            // Off the cells: past an edge, or between two.
                                            PlaceCase{168, 42, ""}, PlaceCase{72, 138, ""}, PlaceCase{48, 42, ""},
                                            PlaceCase{72, 18, ""}, PlaceCase{84, 42, ""}, PlaceCase{72, 42.5f, ""}));
