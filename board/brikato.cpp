@@ -25,6 +25,7 @@ Brikato::Brikato(forms::Clock& clock, forms::Random& random)
     B15.on_click = [this] { B15_Click(); };
     shuf.on_click = [this] { shuf_Click(); };
     B0.on_click = [this] { B0_Click(); };
+    give_voice();
 
     raise_initialize();
     // The window opens with the focus on the first tile in tab order.

@@ -78,4 +78,9 @@ private:
     void slide(float (forms::Control::*read)() const, void (forms::Control::*write)(float),
                std::int16_t end, std::int16_t pitch, const std::vector<std::string>& names, int step);
     void write_clock_text();
+
+    // Assistive technologies (board/speech.cpp): the empty cell's name, each
+    // grid control's place, and what every click changed.
+    void give_voice();
+    void describe_places();
 };

@@ -42,6 +42,20 @@ void Control::set_caption(std::string text)
     if (auto* o = form_.observer()) o->caption_changed(*this);
 }
 
+void Control::set_accessible_name(std::string text)
+{
+    if (text == accessible_name_) return;
+    accessible_name_ = std::move(text);
+    if (auto* o = form_.observer()) o->accessible_text_changed(*this);
+}
+
+void Control::set_accessible_description(std::string text)
+{
+    if (text == accessible_description_) return;
+    accessible_description_ = std::move(text);
+    if (auto* o = form_.observer()) o->accessible_text_changed(*this);
+}
+
 void Control::set_geometry(float left, float top, float width, float height)
 {
     left_ = left;

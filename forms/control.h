@@ -48,6 +48,13 @@ public:
     void set_font(Font f) { font_ = std::move(f); }
     bool enabled() const { return enabled_; }
     void set_enabled(bool on) { enabled_ = on; }
+    // What assistive technologies tell of the control besides its caption: a
+    // name (for a control without one) and a description. Neither is drawn;
+    // a change is told to the form's observer.
+    const std::string& accessible_name() const { return accessible_name_; }
+    void set_accessible_name(std::string text);
+    const std::string& accessible_description() const { return accessible_description_; }
+    void set_accessible_description(std::string text);
     int tab_index() const { return tab_index_; }
     void set_tab_index(int index) { tab_index_ = index; }
     bool tab_stop() const { return tab_stop_; }
@@ -66,6 +73,8 @@ private:
     ControlKind kind_;
     std::string name_;
     std::string caption_;
+    std::string accessible_name_;
+    std::string accessible_description_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     Color back_color_{};
     Font font_{};

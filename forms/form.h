@@ -88,6 +88,13 @@ public:
     // failure reporter, never further.
     void dispatch(const std::function<void()>& handler);
 
+    // Has assistive technologies speak `text` (a change the user did not ask
+    // to hear, such as a new game); nothing is drawn.
+    void announce(const std::string& text) const
+    {
+        if (observer_) observer_->announce(text);
+    }
+
     Clock& clock() const { return clock_; }
     Random& random() const { return random_; }
 

@@ -22,6 +22,7 @@
 #include "expected_pixels.h"
 #include "board/brikato.h"
 #include "forms/errors.h"
+#include "forms/qt/announcer.h"
 #include "forms/qt/form_window.h"
 
 namespace {
@@ -83,7 +84,8 @@ TEST_F(BoardWindow, OpensWithEveryControlInPlaceAndTheFocusOnTheFirstTile)
     const QObjectList children = window.children();
     std::vector<QWidget*> widgets;
     for (QObject* o : children)
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) widgets.push_back(w);
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !qobject_cast<forms::qt::Announcer*>(w))
+            widgets.push_back(w);
 
     // One widget per control, in the form's order, so they stack as it does.
     ASSERT_EQ(widgets.size(), board.controls().count());

@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "forms/qt/accessibility.h"
+#include "forms/qt/announcer.h"
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
 #include "forms/qt/legible_text.h"
@@ -53,6 +55,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       form_(form)
 {
+    install_accessibility();
     setWindowTitle(to_qstring(form.title()));
     setFont(to_qfont(form.font()));
     QPalette palette = this->palette();
@@ -72,7 +75,9 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
             break;
         }
         widgets_.emplace(&control, widget);
+        apply_accessible_text(*widget, control);
     }
+    announcer_ = new Announcer(this);
     lay_out();
     watch_screen();
 
@@ -181,6 +186,13 @@ void FormWindow::focus_changed(const Control* now)
     }
     if (QWidget* widget = widget_of(*now)) widget->setFocus(Qt::OtherFocusReason);
 }
+
+void FormWindow::accessible_text_changed(const Control& control)
+{
+    if (QWidget* widget = widget_of(control)) apply_accessible_text(*widget, control);
+}
+
+void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
 
 void FormWindow::report_failure(const std::string& message)
 {

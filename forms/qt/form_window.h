@@ -14,6 +14,8 @@
 
 namespace forms::qt {
 
+class Announcer;
+
 class FormWindow final : public QWidget, private FormObserver {
     Q_OBJECT
 public:
@@ -33,6 +35,8 @@ private:
     void control_moved(const Control& control) override;
     void caption_changed(const Control& control) override;
     void focus_changed(const Control* now) override;
+    void accessible_text_changed(const Control& control) override;
+    void announce(const std::string& text) override;
 
     QWidget* widget_of(const Control& control) const;
     PointScale scale() const;
@@ -46,6 +50,7 @@ private:
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> widgets_;
+    Announcer* announcer_ = nullptr;
     QMetaObject::Connection dpi_watch_;
     bool placed_ = false;
 };

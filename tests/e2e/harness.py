@@ -45,6 +45,7 @@ CLIENT = (242.4, 180.6)
 SHUFFLE_RECT = (90, 6, 48, 18)
 LABEL_RECT = (102, 150, 60, 18)
 SHUFFLE = "Смешать"
+EMPTY = "пустая клетка"  # the empty cell's accessible name
 TITLE = "Пятнашки"
 # The opening board, row by row; '' is the empty cell.
 OPENING = (("", "1", "2", "3"), ("4", "5", "6", "7"), ("8", "9", "10", "11"), ("12", "13", "14", "15"))
@@ -459,8 +460,8 @@ class Game:
         return [a for a in self.accessibles() if a.get_role() == Atspi.Role.PUSH_BUTTON]
 
     def buttons(self):
-        """The named push buttons by name, and the unnamed ones (the backdrop
-        and the empty cell, biggest first) under ''."""
+        """The named push buttons by name (the empty cell under EMPTY), and
+        the unnamed ones (the backdrop) under ''."""
         named, unnamed = {}, []
         for acc in self._all_buttons():
             name = acc.get_name()
@@ -530,9 +531,9 @@ class Game:
         their positions, '' for the empty cell, '?' for a cell nothing covers
         and 'a|b' for one that two cover (as it may while a move is read)."""
         buttons = self.buttons()
-        backdrop, empty = buttons.pop("")
+        (backdrop,) = buttons.pop("")
         buttons.pop(SHUFFLE)
-        buttons[""] = empty
+        buttons[""] = buttons.pop(EMPTY)
         gx, gy, gw, gh = self.extents(backdrop)
         grid = [["?"] * 4 for _ in range(4)]
         for name, acc in buttons.items():

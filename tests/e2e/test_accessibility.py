@@ -1,11 +1,12 @@
 """The game as a screen reader finds it on the accessibility bus: what each
-control is called and where it stands, what can take the focus, and the
-clock label's text following the game, with the events that announce it."""
+control is called and where it stands, what can take the focus, the clock
+label's text following the game, with the events that announce it, and the
+places the tiles tell and the notifications of moves and new games."""
 
 import unittest
 
 import harness
-from harness import LABEL_RECT, OPENING, SHUFFLE, SHUFFLE_RECT, TITLE, cell_rect, wait_for
+from harness import EMPTY, LABEL_RECT, OPENING, SHUFFLE, SHUFFLE_RECT, TITLE, cell_rect, wait_for
 
 desktop = None
 
@@ -25,7 +26,8 @@ class Accessibility(unittest.TestCase):
         game = self.game
         self.assertIn(TITLE, [game.app.get_child_at_index(i).get_name() for i in range(game.app.get_child_count())])
         buttons = game.buttons()
-        backdrop, empty = buttons.pop("")
+        (backdrop,) = buttons.pop("")
+        empty = buttons.pop(EMPTY)
         self.assertEqual(sorted(buttons), sorted([str(n) for n in range(1, 16)] + [SHUFFLE]))
 
         wx, wy, _, _ = game.geometry()
@@ -79,6 +81,34 @@ class Accessibility(unittest.TestCase):
         game.press(game.buttons()[out_of_line])
         self.assertEqual(harness.settle(game.board), board)
         self.assertEqual(game.label_text(), "")
+
+    def test_the_window_is_a_frame_tiles_tell_their_places_and_moves_and_new_games_are_announced(self):
+        from gi.repository import Atspi
+
+        game = self.game
+        windows = [game.app.get_child_at_index(i) for i in range(game.app.get_child_count())]
+        self.assertIn((Atspi.Role.FRAME, TITLE), [(w.get_role(), w.get_name()) for w in windows])
+
+        def places_told():
+            board, buttons = harness.settle(game.board), game.buttons()
+            for row, names in enumerate(board):
+                for col, name in enumerate(names):
+                    with self.subTest(tile=name or EMPTY):
+                        self.assertEqual(buttons[name or EMPTY].get_description(),
+                                         "ряд %d, столбец %d" % (row + 1, col + 1))
+
+        places_told()
+        events = harness.Events("object:state-changed:showing")
+        self.addCleanup(events.close)
+        game.press(game.buttons()["1"])
+        said = events.wait("the clock announced", lambda kind, role, name: role == "notification" and name)
+        self.assertEqual(said[-1][2], game.label_text())
+        places_told()
+
+        game.press(game.buttons()[SHUFFLE])
+        events.wait("a new game announced", lambda kind, role, name: role == "notification" and name == "Новая игра")
+        self.assertEqual(game.label_text(), "")
+        places_told()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,87 @@
+#include "board/speech.h"
+
+#include <array>
+#include <cmath>
+
+#include "board/brikato.h"
+
+namespace board {
+namespace {
+
+constexpr int grid_cells = 4; // across and down
+
+// The 1-based row or column whose edge stands at `at`, or 0 if none does.
+int line_at(float at, float origin)
+{
+    const float index = (at - origin) / cell;
+    if (index != std::floor(index) || index < 0 || index >= grid_cells) return 0;
+    return static_cast<int>(index) + 1;
+}
+
+// The words for every cell, made once: a click then copies only the places
+// that changed.
+const std::string& place_words(float left, float top)
+{
+    static const auto words = [] {
+        std::array<std::string, grid_cells * grid_cells + 1> all; // the last: no cell
+        for (int row = 1; row <= grid_cells; ++row)
+            for (int column = 1; column <= grid_cells; ++column)
+                all[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)] =
+                    "ряд " + std::to_string(row) + ", столбец " + std::to_string(column);
+        return all;
+    }();
+    const int row = line_at(top, grid_top), column = line_at(left, grid_left);
+    if (row == 0 || column == 0) return words.back();
+    return words[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)];
+}
+
+} // namespace
+
+std::string place_text(float left, float top) { return place_words(left, top); }
+
+} // namespace board
+
+// Places are read without the access hook, after the handler is done: what
+// is said never changes what the rules read, or when a failure strikes.
+void Brikato::describe_places()
+{
+    const std::array<forms::Control*, 16> grid{&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8,
+                                               &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
+    for (forms::Control* c : grid) {
+        const std::string& place = board::place_words(c->current_left(), c->current_top());
+        if (c->accessible_description() != place) c->set_accessible_description(place);
+    }
+}
+
+void Brikato::give_voice()
+{
+    B16.set_accessible_name(board::empty_cell_name);
+    describe_places();
+
+    // A tile's click: once it has moved the board, the clock label's new text
+    // is spoken; a click that moved nothing says nothing.
+    for (forms::CommandButton* tile :
+         {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15}) {
+        tile->on_click = [this, handler = std::move(tile->on_click)] {
+            const float left = B16.current_left(), top = B16.current_top();
+            try {
+                handler();
+            } catch (...) {
+                describe_places();
+                throw;
+            }
+            describe_places();
+            if (B16.current_left() != left || B16.current_top() != top) announce(TIM.current_caption());
+        };
+    }
+    shuf.on_click = [this, handler = std::move(shuf.on_click)] {
+        try {
+            handler();
+        } catch (...) {
+            describe_places();
+            throw;
+        }
+        describe_places();
+        announce(board::new_game_text);
+    };
+}

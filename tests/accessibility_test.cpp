@@ -1,0 +1,169 @@
+// The board window as assistive technologies find it through QAccessible:
+// the window a frame named by its title, every grid control's place in its
+// description, the empty cell named, and an announcement, a notification
+// appearing, after each move and new game.
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "every_cell_once.h"
+#include "board/brikato.h"
+#include "board/speech.h"
+#include "forms/qt/announcer.h"
+#include "forms/qt/form_window.h"
+
+namespace {
+
+using forms::qt::FormWindow;
+
+// Each time the announcer comes into view, the name it is presented by. A
+// screen reader hears this as a notification appearing; Qt tells it in the
+// same step that it sends the widget its show event (the offscreen platform
+// has no assistive technology to send it to).
+class Appearances : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(watched);
+            if (a && a->role() == QAccessible::Notification) names.push_back(a->text(QAccessible::Name));
+        }
+        return false;
+    }
+    std::vector<QString> names;
+};
+
+class AccessibleBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* announcer = window.findChild<forms::qt::Announcer*>();
+        ASSERT_NE(announcer, nullptr);
+        announcer->installEventFilter(&appearances);
+    }
+
+    QPushButton* button(const std::string& name) const
+    {
+        auto* b = window.findChild<QPushButton*>(QString::fromStdString(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    static QAccessibleInterface* accessible(QObject* object)
+    {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+        EXPECT_NE(a, nullptr);
+        return a;
+    }
+
+    void click(const std::string& name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // Each grid control's description against the cell its widget covers on
+    // the screen, "ряд r, столбец c", row and column counted from 1.
+    void expect_places_told() const
+    {
+        const qreal dpi = window.screen()->logicalDotsPerInchX();
+        auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
+        for (int n = 1; n <= 16; ++n) {
+            const std::string name = "B" + std::to_string(n);
+            const QRect at = button(name)->geometry();
+            int row = 0, col = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (at.left() == px(board::grid_left + board::cell * static_cast<float>(i))) col = i + 1;
+                if (at.top() == px(board::grid_top + board::cell * static_cast<float>(i))) row = i + 1;
+            }
+            ASSERT_TRUE(row && col) << name << " stands on no cell";
+            EXPECT_EQ(accessible(button(name))->text(QAccessible::Description).toStdString(),
+                      "ряд " + std::to_string(row) + ", столбец " + std::to_string(col))
+                << name;
+        }
+    }
+
+    QString label_text() const { return window.findChild<QLabel*>("TIM")->text(); }
+
+    forms::ManualClock clock{36000};
+    forms::ScriptedRandom random{every_cell_once()};
+    Brikato board{clock, random};
+    FormWindow window{board};
+    Appearances appearances;
+    std::vector<QString>& notifications = appearances.names;
+};
+
+TEST_F(AccessibleBoard, TheWindowIsAFrameNamedByItsTitle)
+{
+    QAccessibleInterface* a = accessible(&window);
+    EXPECT_EQ(a->role(), QAccessible::Window);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Пятнашки"));
+}
+
+TEST_F(AccessibleBoard, TheEmptyCellIsNamedTheBackdropCannotBePressedAndTheLabelStaysALabel)
+{
+    QAccessibleInterface* empty = accessible(button("B16"));
+    EXPECT_EQ(empty->text(QAccessible::Name), QStringLiteral("пустая клетка"));
+    EXPECT_EQ(button("B16")->text(), QString()) << "the name is not drawn";
+    EXPECT_TRUE(empty->state().disabled);
+    EXPECT_FALSE(empty->state().focusable);
+
+    QAccessibleInterface* backdrop = accessible(button("B0"));
+    EXPECT_EQ(backdrop->text(QAccessible::Name), QString());
+    ASSERT_NE(backdrop->actionInterface(), nullptr);
+    EXPECT_EQ(backdrop->actionInterface()->actionNames(), QStringList());
+
+    QAccessibleInterface* label = accessible(window.findChild<QLabel*>("TIM"));
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    EXPECT_EQ(label->text(QAccessible::Name), QString());
+}
+
+TEST_F(AccessibleBoard, PlacesFollowMovesAndShufflesAndEachIsAnnounced)
+{
+    expect_places_told();
+
+    clock.set(36000 + 12);
+    click("B3"); // the top row slides left
+    expect_places_told();
+    EXPECT_EQ(accessible(button("B3"))->text(QAccessible::Description), QStringLiteral("ряд 1, столбец 3"));
+    EXPECT_EQ(notifications, std::vector<QString>{QStringLiteral("Сек.: 12")});
+    EXPECT_EQ(label_text(), QStringLiteral("Сек.: 12"));
+
+    click("B7"); // the same text again comes into view again
+    EXPECT_EQ(notifications.size(), 2u);
+    EXPECT_EQ(notifications.back(), QStringLiteral("Сек.: 12"));
+
+    click("B9"); // off the empty cell's row and column: nothing moves, nothing said
+    EXPECT_EQ(notifications.size(), 2u);
+
+    click("shuf");
+    expect_places_told();
+    EXPECT_EQ(notifications.back(), QStringLiteral("Новая игра"));
+    EXPECT_EQ(label_text(), QString()) << "a new game is announced, not written";
+}
+
+TEST_F(AccessibleBoard, AnAnnouncementTakesNoFocusAndLeavesThePictureAsItWas)
+{
+    const QImage before = window.grab().toImage();
+    board.announce("Новая игра");
+    ASSERT_EQ(notifications, std::vector<QString>{QStringLiteral("Новая игра")});
+    EXPECT_EQ(window.grab().toImage(), before);
+    EXPECT_EQ(QApplication::focusWidget(), button("B1"));
+
+    auto* announcer = window.findChild<forms::qt::Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* a = accessible(announcer);
+    EXPECT_EQ(a->role(), QAccessible::Notification);
+    EXPECT_FALSE(a->state().invisible);
+    EXPECT_FALSE(a->state().focusable);
+}
+
+} // namespace
