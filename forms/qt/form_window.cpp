@@ -1,12 +1,14 @@
 #include "forms/qt/form_window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
+#include <optional>
 
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
@@ -64,6 +66,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
         switch (control.kind()) {
         case ControlKind::CommandButton:
             widget = new ButtonWidget(form, static_cast<CommandButton&>(control), this);
+            widget->installEventFilter(this);
             break;
         case ControlKind::Label:
             widget = make_label(static_cast<const Label&>(control), this);
@@ -155,6 +158,25 @@ bool FormWindow::focusNextPrevChild(bool next)
 {
     form_.focus_next(next);
     return true;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        std::optional<Arrow> arrow;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left: arrow = Arrow::Left; break;
+        case Qt::Key_Right: arrow = Arrow::Right; break;
+        case Qt::Key_Up: arrow = Arrow::Up; break;
+        case Qt::Key_Down: arrow = Arrow::Down; break;
+        default: break;
+        }
+        if (arrow) {
+            form_.focus_arrow(*arrow);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::control_moved(const Control& control)

@@ -28,6 +28,9 @@ protected:
     // Tab and Shift+Tab (and the arrow keys on a button) move the focus
     // through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
+    // The arrow keys on a button move the focus on the form's grid
+    // (forms/arrow_focus.h), not along the tab order.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void control_moved(const Control& control) override;
