@@ -8,10 +8,12 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
+#include <chrono>
 #include <optional>
 
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
+#include "forms/qt/frame_extents.h"
 
 namespace forms::qt {
 
@@ -147,11 +149,22 @@ void FormWindow::screen_changed()
 
 void FormWindow::centre_on_screen()
 {
-    // The frame is the window's outer size, title bar and borders included.
+    // Centred frame and all, before it is mapped: placed once, where it stays.
+    const QRect area = screen()->availableGeometry();
+    if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
+        // The extents come in the platform's pixels, the geometry in Qt's.
+        const qreal ratio = windowHandle()->devicePixelRatio();
+        const QMarginsF frame(extents->left() / ratio, extents->top() / ratio, extents->right() / ratio,
+                              extents->bottom() / ratio);
+        const QSizeF outer = QSizeF(size()).grownBy(frame);
+        const QPointF corner = QRectF(area).center() - QPointF(outer.width() / 2, outer.height() / 2);
+        setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
+        return;
+    }
+    // No word of the frame: centred by what Qt knows of it (nothing, before
+    // the window is first mapped; a compositor may place it as it likes).
     const QRect frame = frameGeometry();
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen()->availableGeometry());
-    move(centred.topLeft());
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), area).topLeft());
 }
 
 bool FormWindow::focusNextPrevChild(bool next)
