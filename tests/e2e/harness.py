@@ -538,10 +538,19 @@ class Game:
         return (self.px(left), self.px(top), self.px(left + width), self.px(top + height))
 
     def geometry(self):
-        """The window's rect on the screen, in pixels: (x, y, width, height)."""
-        out = self.desktop.xdotool("getwindowgeometry", "--shell", self.window)
-        v = dict(line.split("=", 1) for line in out.split())
-        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+        """The window's rect on the screen, in pixels: (x, y, width, height).
+        Asked of the X server (xdotool's getwindowgeometry counts a window
+        manager's frame in twice)."""
+        from Xlib import display
+
+        d = display.Display(self.desktop.display)
+        try:
+            window = d.create_resource_object("window", self.window)
+            g = window.get_geometry()
+            at = window.translate_coords(d.screen().root, 0, 0)
+            return -at.x, -at.y, g.width, g.height
+        finally:
+            d.close()
 
     def picture(self):
         """The window's pixels, as the X server shows them."""
