@@ -1,6 +1,7 @@
 #include "forms/qt/form_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -139,6 +140,29 @@ void FormWindow::showEvent(QShowEvent* event)
         screen_changed();
         centre_on_screen();
     }
+    // Qt's own title bar exists once the window is exposed.
+    windowHandle()->installEventFilter(this);
+}
+
+void FormWindow::shield_maximise_button()
+{
+    // The window cannot grow, but the title bar that Qt draws itself on
+    // Wayland offers maximise whatever the window's flags and size limits
+    // say, and a fixed-size window that takes a maximised state breaks the
+    // protocol (weston disconnects it at its next frame). That button's place
+    // is left out of the window's input region, so a click there never
+    // reaches it; minimise and close work as before.
+    QWindow* window = windowHandle();
+    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    const QMargins frame = window->frameMargins();
+    if (frame.top() <= 0) return; // no title bar of Qt's own
+    const QSize surface = window->frameGeometry().size();
+    // Where Qt's own (bradient) title bar puts the button: the second of
+    // three 18-pixel buttons, 5 apart, 8 from the right, centred in the bar.
+    constexpr int button = 18, spacing = 5, right_margin = 8;
+    const QRect maximise(surface.width() - 2 * button - spacing - right_margin, (frame.top() - button) / 2, button,
+                         button);
+    window->setMask(QRegion(QRect(QPoint(0, 0), surface)) - QRegion(maximise));
 }
 
 void FormWindow::screen_changed()
@@ -175,6 +199,10 @@ bool FormWindow::focusNextPrevChild(bool next)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        shield_maximise_button();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         std::optional<Arrow> arrow;
         switch (static_cast<QKeyEvent*>(event)->key()) {

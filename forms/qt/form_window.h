@@ -45,6 +45,7 @@ private:
     void watch_screen();
     void screen_changed();
     void centre_on_screen();
+    void shield_maximise_button();
     void report_failure(const std::string& message);
 
     Form& form_;
