@@ -684,19 +684,22 @@ def start_openbox(desktop):
     return proc
 
 
-def start_weston(desktop, width=1280, height=1024):
-    """Runs weston with its headless back end and the CPU renderer, so that
-    its screenshooter has pixels to give; returns its socket's name."""
-    socket = "wayland-brikato"
-    proc = desktop.start("weston", ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=%d" % width,
-                                    "--height=%d" % height, "--socket=" + socket, "--no-config", "--idle-time=0",
-                                    # the screenshooter answers any client only with --debug
-                                    "--debug"])
+def start_weston(desktop, width=1280, height=1024, backend="headless"):
+    """Runs weston with the CPU renderer, so that there are pixels to look
+    at, and returns its socket's name. The headless back end has no input
+    devices; the x11 one shows the output in a window on the desktop's X
+    server (at its top-left corner), where xdotool's pointer reaches it."""
+    socket = "wayland-brikato-" + backend
+    proc = desktop.start("weston-" + backend, [
+        "weston", "--backend=%s-backend.so" % backend, "--use-pixman", "--width=%d" % width, "--height=%d" % height,
+        "--socket=" + socket, "--no-config", "--idle-time=0",
+        # the screenshooter answers any client only with --debug
+        "--debug"])
     path = os.path.join(desktop.env["XDG_RUNTIME_DIR"], socket)
 
     def listening():
         if proc.poll() is not None:
-            raise Failure("weston exited:\n" + desktop.log("weston"))
+            raise Failure("weston exited:\n" + desktop.log("weston-" + backend))
         return os.path.exists(path)
 
     wait_for("weston's socket", listening)
