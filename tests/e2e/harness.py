@@ -748,6 +748,10 @@ class WaylandGame(Game):
         env.pop("DISPLAY", None)
         if "ASAN_OPTIONS" in env:
             env["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "asan.supp")
+            # What the EGL driver keeps for the process's life is allocated
+            # from a module it unloads at exit: only a full unwind names the
+            # driver, for the leak suppressions (tests/lsan.supp).
+            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.started = time.monotonic()
         self.proc = desktop.start(name, [program], env=env)
         try:

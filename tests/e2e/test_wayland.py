@@ -103,13 +103,16 @@ class WaylandTitleBar(unittest.TestCase):
     # Qt's title bar (bradient): 30 pixels high over 3-pixel borders, with
     # 18-pixel buttons, 5 apart and 8 from the right: minimise, maximise, close.
     BORDER, BAR, BUTTON, SPACING, RIGHT = 3, 30, 18, 5, 8
+    launches = 0
 
     @classmethod
     def setUpClass(cls):
         cls.socket = harness.start_weston(desktop, 1000, 800, backend="x11")
 
     def setUp(self):
-        self.game = harness.WaylandGame(desktop, harness.program(), self.socket, name="brikato-wayland-x11")
+        WaylandTitleBar.launches += 1
+        self.game = harness.WaylandGame(desktop, harness.program(), self.socket,
+                                        name="brikato-wayland-x11-%d" % WaylandTitleBar.launches)
         self.addCleanup(desktop.stop, self.game.proc)
         self.box = wait_for("the grid on weston's output", lambda: grid_box(screen()), interval=0.2)
 
@@ -124,16 +127,24 @@ class WaylandTitleBar(unittest.TestCase):
         return x, y
 
     def click(self, x, y):
+        # Into weston's window from outside it: weston follows the pointer
+        # from the moment it enters, and moves it before the button goes down.
+        desktop.xdotool("mousemove", "--sync", 1200, 1000)
+        time.sleep(0.2)
         desktop.xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.2)
         desktop.xdotool("click", "1")
-        desktop.xdotool("mousemove", "--sync", 1, 1)
+        time.sleep(0.2)
+        # Away, over the bare background: the panel's corner starts a terminal.
+        desktop.xdotool("mousemove", "--sync", 5, 790)
 
     def test_maximise_does_nothing_and_play_goes_on_until_closed(self):
         game = self.game
         self.click(*self.button(1))
         time.sleep(1)  # what a maximised window would do, it would have done by now
         game._alive()
-        self.assertEqual(grid_box(screen()), self.box, "the window neither grew nor moved")
+        self.assertEqual(grid_box(screen()), self.box,
+                         "the window neither grew nor moved:\n" + desktop.log(game.name))
 
         # The next frame the game draws is as valid as the ones before.
         game.press(game.buttons()["3"])
