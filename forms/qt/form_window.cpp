@@ -199,8 +199,8 @@ bool FormWindow::focusNextPrevChild(bool next)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) {
-        shield_maximise_button();
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose) shield_maximise_button();
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

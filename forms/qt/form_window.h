@@ -25,11 +25,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Tab and Shift+Tab (and the arrow keys on a button) move the focus
-    // through the form, in its tab order.
+    // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
     // The arrow keys on a button move the focus on the form's grid
-    // (forms/arrow_focus.h), not along the tab order.
+    // (forms/arrow_focus.h), not along the tab order; and on Wayland, once
+    // the window is exposed, its title bar's maximise button is shielded.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
