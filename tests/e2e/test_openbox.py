@@ -77,7 +77,7 @@ class Openbox(unittest.TestCase):
         the line three pixels inside its top edge, where a tile without the
         focus is plain."""
         game = self.game
-        col, row = next((c, r) for r, line in enumerate(OPENING) for c, n in enumerate(line) if n == name)
+        col, row = next((c, r) for r, line in enumerate(game.board()) for c, n in enumerate(line) if n == name)
         left, top, right, _ = game.rect_px(cell_rect(col, row))
         pic = game.picture()
         y = top + 3
@@ -117,6 +117,11 @@ class Openbox(unittest.TestCase):
                 game.key(key)
                 wait_for("%s to bring the focus to %s" % (key, lands_on), lambda: game.focused() == [lands_on])
             wait_for("the focus mark on 8", lambda: self.focus_marked("8"))
+            # Space clicks it: 4 and 8 slide up, and the clock shows.
+            game.key("space")
+            played = (("4", "1", "2", "3"), ("8", "5", "6", "7"), ("", "9", "10", "11")) + OPENING[3:]
+            wait_for("4 and 8 sliding up", lambda: game.board() == played)
+            self.assertIsNotNone(game.clock(), game.label_text())
 
             # Minimised and back, as it was.
             board, label = game.board(), game.label_text()
