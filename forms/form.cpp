@@ -69,6 +69,12 @@ void Form::focus_next(bool forward)
     set_focus(*order[i]);
 }
 
+void Form::focus_arrow(Arrow arrow)
+{
+    if (active_ == nullptr) return;
+    if (Control* next = arrow_neighbour(controls_, *active_, arrow)) set_focus(*next);
+}
+
 void Form::click(Control& control)
 {
     auto* button = dynamic_cast<CommandButton*>(&control);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/access.h"
+#include "forms/arrow_focus.h"
 #include "forms/clock.h"
 #include "forms/control.h"
 #include "forms/observer.h"
@@ -74,6 +75,9 @@ public:
     void focus_next(bool forward = true);
     // The focusable tab stops in tab order.
     std::vector<Control*> tab_order() const;
+    // Moves the focus as an arrow key does (forms/arrow_focus.h); the focus
+    // stays where there is no control to go to.
+    void focus_arrow(Arrow arrow);
 
     // The user's click on a control. A disabled control, or a label, does
     // nothing. A button that takes focus on click becomes the active control

@@ -1,17 +1,22 @@
 #include "forms/qt/form_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QWindow>
+#include <chrono>
+#include <optional>
 
 #include "forms/qt/accessibility.h"
 #include "forms/qt/announcer.h"
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
+#include "forms/qt/frame_extents.h"
 #include "forms/qt/legible_text.h"
 
 namespace forms::qt {
@@ -69,6 +74,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
         switch (control.kind()) {
         case ControlKind::CommandButton:
             widget = new ButtonWidget(form, static_cast<CommandButton&>(control), this);
+            widget->installEventFilter(this);
             break;
         case ControlKind::Label:
             widget = make_label(static_cast<const Label&>(control), this);
@@ -141,6 +147,29 @@ void FormWindow::showEvent(QShowEvent* event)
         screen_changed();
         centre_on_screen();
     }
+    // Qt's own title bar exists once the window is exposed.
+    windowHandle()->installEventFilter(this);
+}
+
+void FormWindow::shield_maximise_button()
+{
+    // The window cannot grow, but the title bar that Qt draws itself on
+    // Wayland offers maximise whatever the window's flags and size limits
+    // say, and a fixed-size window that takes a maximised state breaks the
+    // protocol (weston disconnects it at its next frame). That button's place
+    // is left out of the window's input region, so a click there never
+    // reaches it; minimise and close work as before.
+    QWindow* window = windowHandle();
+    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    const QMargins frame = window->frameMargins();
+    if (frame.top() <= 0) return; // no title bar of Qt's own
+    const QSize surface = window->frameGeometry().size();
+    // Where Qt's own (bradient) title bar puts the button: the second of
+    // three 18-pixel buttons, 5 apart, 8 from the right, centred in the bar.
+    constexpr int button = 18, spacing = 5, right_margin = 8;
+    const QRect maximise(surface.width() - 2 * button - spacing - right_margin, (frame.top() - button) / 2, button,
+                         button);
+    window->setMask(QRegion(QRect(QPoint(0, 0), surface)) - QRegion(maximise));
 }
 
 void FormWindow::screen_changed()
@@ -151,17 +180,51 @@ void FormWindow::screen_changed()
 
 void FormWindow::centre_on_screen()
 {
-    // The frame is the window's outer size, title bar and borders included.
+    // Centred frame and all, before it is mapped: placed once, where it stays.
+    const QRect area = screen()->availableGeometry();
+    if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
+        // The extents come in the platform's pixels, the geometry in Qt's.
+        const qreal ratio = windowHandle()->devicePixelRatio();
+        const QMarginsF frame(extents->left() / ratio, extents->top() / ratio, extents->right() / ratio,
+                              extents->bottom() / ratio);
+        const QSizeF outer = QSizeF(size()).grownBy(frame);
+        const QPointF corner = QRectF(area).center() - QPointF(outer.width() / 2, outer.height() / 2);
+        setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
+        return;
+    }
+    // No word of the frame: centred by what Qt knows of it (nothing, before
+    // the window is first mapped; a compositor may place it as it likes).
     const QRect frame = frameGeometry();
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen()->availableGeometry());
-    move(centred.topLeft());
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), area).topLeft());
 }
 
 bool FormWindow::focusNextPrevChild(bool next)
 {
     form_.focus_next(next);
     return true;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose) shield_maximise_button();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        std::optional<Arrow> arrow;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left: arrow = Arrow::Left; break;
+        case Qt::Key_Right: arrow = Arrow::Right; break;
+        case Qt::Key_Up: arrow = Arrow::Up; break;
+        case Qt::Key_Down: arrow = Arrow::Down; break;
+        default: break;
+        }
+        if (arrow) {
+            form_.focus_arrow(*arrow);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::control_moved(const Control& control)

@@ -27,9 +27,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Tab and Shift+Tab (and the arrow keys on a button) move the focus
-    // through the form, in its tab order.
+    // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
+    // The arrow keys on a button move the focus on the form's grid
+    // (forms/arrow_focus.h), not along the tab order; and on Wayland, once
+    // the window is exposed, its title bar's maximise button is shielded.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void control_moved(const Control& control) override;
@@ -46,6 +49,7 @@ private:
     void watch_screen();
     void screen_changed();
     void centre_on_screen();
+    void shield_maximise_button();
     void report_failure(const std::string& message);
 
     Form& form_;

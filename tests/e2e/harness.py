@@ -16,6 +16,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import time
 import warnings
@@ -32,6 +33,15 @@ TOOLS = {
     "dbus-daemon": "dbus-daemon",
     "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
     "/usr/libexec/at-spi2-registryd": "at-spi2-core",
+}
+_MULTIARCH = sysconfig.get_config_var("MULTIARCH") or "x86_64-linux-gnu"
+# What the suites under a window manager and on Wayland run besides.
+OPENBOX_TOOLS = {"openbox": "openbox"}
+WAYLAND_TOOLS = {
+    "weston": "weston",
+    "weston-screenshooter": "weston",
+    "/usr/lib/%s/girepository-1.0/GdkPixbuf-2.0.typelib" % _MULTIARCH: "gir1.2-gdkpixbuf-2.0",
+    "/usr/lib/%s/qt6/plugins/platforms/libqwayland-generic.so" % _MULTIARCH: "qt6-wayland",
 }
 
 # Colours of the picture.
@@ -100,7 +110,7 @@ def need_tools(tools=None):
     same variable (cmake/MissingTool.cmake, tests/needs_tool.h)."""
     missing, packages = [], []
     for tool, package in {**TOOLS, **(tools or {})}.items():
-        if not (os.access(tool, os.X_OK) if tool.startswith("/") else shutil.which(tool)):
+        if not (os.access(tool, os.R_OK) if tool.startswith("/") else shutil.which(tool)):
             missing.append("%s (Debian package %s)" % (tool, package))
             packages.append(package)
     for module, package in (("gi", "python3-gi"), ("Xlib", "python3-xlib")):
@@ -554,10 +564,19 @@ class Game:
         return (self.px(left), self.px(top), self.px(left + width), self.px(top + height))
 
     def geometry(self):
-        """The window's rect on the screen, in pixels: (x, y, width, height)."""
-        out = self.desktop.xdotool("getwindowgeometry", "--shell", self.window)
-        v = dict(line.split("=", 1) for line in out.split())
-        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+        """The window's rect on the screen, in pixels: (x, y, width, height).
+        Asked of the X server (xdotool's getwindowgeometry counts a window
+        manager's frame in twice)."""
+        from Xlib import display
+
+        d = display.Display(self.desktop.display)
+        try:
+            window = d.create_resource_object("window", self.window)
+            g = window.get_geometry()
+            at = window.translate_coords(d.screen().root, 0, 0)
+            return -at.x, -at.y, g.width, g.height
+        finally:
+            d.close()
 
     def picture(self):
         """The window's pixels, as the X server shows them."""
@@ -650,3 +669,129 @@ class Events:
     def close(self):
         for kind in self.kinds:
             self.listener.deregister(kind)
+
+
+# -- a window manager and a Wayland compositor --------------------------------
+
+OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <!-- New windows go to the free area's top-left corner, not its centre:
+       a window that is centred has centred itself. -->
+  <placement><policy>Smart</policy><center>no</center></placement>
+  <focus><focusNew>yes</focusNew></focus>
+  <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout></theme>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+"""
+
+
+def start_openbox(desktop):
+    """Runs openbox on the desktop's X server with a configuration of its own,
+    and waits until it manages the screen."""
+    from Xlib import X, display
+
+    rc = os.path.join(desktop.dir, "openbox-rc.xml")
+    with open(rc, "w") as f:
+        f.write(OPENBOX_RC)
+    env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(desktop.dir, "config"))
+    proc = desktop.start("openbox", ["openbox", "--sm-disable", "--config-file", rc], env=env)
+    d = display.Display(desktop.display)
+    try:
+        check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+
+        def managing():
+            if proc.poll() is not None:
+                raise Failure("openbox exited:\n" + desktop.log("openbox"))
+            return d.screen().root.get_full_property(check, X.AnyPropertyType)
+
+        wait_for("openbox to manage the screen", managing)
+    finally:
+        d.close()
+    return proc
+
+
+def start_weston(desktop, width=1280, height=1024, backend="headless"):
+    """Runs weston with the CPU renderer, so that there are pixels to look
+    at, and returns its socket's name. The headless back end has no input
+    devices; the x11 one shows the output in a window on the desktop's X
+    server (at its top-left corner), where xdotool's pointer reaches it."""
+    socket = "wayland-brikato-" + backend
+    proc = desktop.start("weston-" + backend, [
+        "weston", "--backend=%s-backend.so" % backend, "--use-pixman", "--width=%d" % width, "--height=%d" % height,
+        "--socket=" + socket, "--no-config", "--idle-time=0",
+        # the screenshooter answers any client only with --debug
+        "--debug"])
+    path = os.path.join(desktop.env["XDG_RUNTIME_DIR"], socket)
+
+    def listening():
+        if proc.poll() is not None:
+            raise Failure("weston exited:\n" + desktop.log("weston-" + backend))
+        return os.path.exists(path)
+
+    wait_for("weston's socket", listening)
+    return socket
+
+
+def wayland_screenshot(desktop, socket):
+    """The compositor's whole output, through weston-screenshooter."""
+    env = dict(desktop.env, WAYLAND_DISPLAY=socket)
+    env.pop("DISPLAY", None)
+    shots = tempfile.mkdtemp(dir=desktop.dir)
+    out = subprocess.run(["weston-screenshooter"], env=env, cwd=shots, capture_output=True, timeout=20)
+    files = os.listdir(shots)
+    if out.returncode or len(files) != 1:
+        raise Failure("weston-screenshooter failed: %s" % out.stderr.decode(errors="replace").strip())
+    import gi
+
+    gi.require_version("GdkPixbuf", "2.0")
+    from gi.repository import GdkPixbuf
+
+    image = GdkPixbuf.Pixbuf.new_from_file(os.path.join(shots, files[0]))
+    shutil.rmtree(shots, ignore_errors=True)
+    return PixbufPicture(image)
+
+
+class PixbufPicture(Picture):
+    """Pixels of a GdkPixbuf: RGB or RGBA rows."""
+
+    def __init__(self, image):
+        super().__init__(image.get_width(), image.get_height(), image.get_pixels())
+        self.stride, self.channels = image.get_rowstride(), image.get_n_channels()
+
+    def at(self, x, y):
+        i = y * self.stride + x * self.channels
+        return (self.data[i], self.data[i + 1], self.data[i + 2])
+
+
+class WaylandGame(Game):
+    """The game on a Wayland compositor, seen through AT-SPI and the
+    compositor's pixels (a Wayland client has no place on a screen that
+    another client could ask for)."""
+
+    def __init__(self, desktop, program, socket, name="brikato-wayland"):
+        self.desktop, self.name, self.window = desktop, name, None
+        env = dict(desktop.env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+        env.pop("DISPLAY", None)
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "asan.supp")
+            # What the EGL driver keeps for the process's life is allocated
+            # from a module it unloads at exit: only a full unwind names the
+            # driver, for the leak suppressions (tests/lsan.supp).
+            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+        self.started = time.monotonic()
+        self.proc = desktop.start(name, [program], env=env)
+        try:
+            self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=30)
+            wait_for("the game's buttons on the accessibility bus", lambda: len(self._all_buttons()) == 18)
+        except BaseException:
+            desktop.stop(self.proc)
+            raise
+
+    def stop(self):
+        """Ends the game (a compositor without a close of its own for tests);
+        it must still be running then, and have reported nothing."""
+        self._alive()
+        self.desktop.stop(self.proc)
+        log = self.desktop.log(self.name)
+        if re.search(r"Sanitizer|runtime error:|[Pp]rotocol error", log):
+            raise Failure("the game reported:\n" + log)

@@ -1,0 +1,132 @@
+#include "forms/qt/frame_extents.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#if defined(BRIKATO_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <thread>
+#endif
+
+namespace forms::qt {
+
+#if defined(BRIKATO_HAVE_XCB) && QT_CONFIG(xcb)
+
+namespace {
+
+template <class Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <class Reply> Owned<Reply> own(Reply* reply) { return Owned<Reply>(reply, &std::free); }
+
+class Xcb {
+public:
+    explicit Xcb(xcb_connection_t* c) : c_(c) {}
+
+    // Interns every name in one round trip; XCB_ATOM_NONE where one fails.
+    template <std::size_t N> std::array<xcb_atom_t, N> atoms(const std::array<std::string_view, N>& names) const
+    {
+        std::array<xcb_intern_atom_cookie_t, N> cookies{};
+        for (std::size_t i = 0; i < N; ++i)
+            cookies[i] = xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+        std::array<xcb_atom_t, N> atoms{};
+        for (std::size_t i = 0; i < N; ++i) {
+            auto reply = own(xcb_intern_atom_reply(c_, cookies[i], nullptr));
+            atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return atoms;
+    }
+
+    Owned<xcb_get_property_reply_t> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                                             std::uint32_t longs) const
+    {
+        return own(xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, name, type, 0, longs), nullptr));
+    }
+
+    // The 32-bit values of a property of this type, or none.
+    static std::span<const std::uint32_t> values(const xcb_get_property_reply_t* reply, xcb_atom_t type)
+    {
+        if (reply == nullptr || reply->type != type || reply->format != 32) return {};
+        return {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), reply->value_len};
+    }
+
+    xcb_connection_t* connection() const { return c_; }
+
+private:
+    xcb_connection_t* c_;
+};
+
+} // namespace
+
+std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std::chrono::milliseconds wait)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+    const Xcb x(x11->connection());
+    const auto client = static_cast<xcb_window_t>(window.winId());
+
+    const auto tree_cookie = xcb_query_tree(x.connection(), client);
+    enum { Check, Supported, Request, Extents };
+    const auto atom = x.atoms<4>(
+        {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+    const auto tree = own(xcb_query_tree_reply(x.connection(), tree_cookie, nullptr));
+    if (!tree) return std::nullopt;
+    const xcb_window_t root = tree->root;
+    for (xcb_atom_t a : atom)
+        if (a == XCB_ATOM_NONE) return std::nullopt;
+
+    // An EWMH window manager is running when the root names its check window
+    // and that window names itself (a window manager that has gone leaves
+    // the root's property behind, naming a window that is gone too).
+    const auto check = x.property(root, atom[Check], XCB_ATOM_WINDOW, 1);
+    const auto wm = Xcb::values(check.get(), XCB_ATOM_WINDOW);
+    if (wm.size() != 1) return std::nullopt;
+    const auto self = x.property(wm[0], atom[Check], XCB_ATOM_WINDOW, 1);
+    const auto named = Xcb::values(self.get(), XCB_ATOM_WINDOW);
+    if (named.size() != 1 || named[0] != wm[0]) return std::nullopt;
+    const auto supported = x.property(root, atom[Supported], XCB_ATOM_ATOM, 4096);
+    const auto features = Xcb::values(supported.get(), XCB_ATOM_ATOM);
+    if (std::find(features.begin(), features.end(), atom[Request]) == features.end()) return std::nullopt;
+
+    xcb_client_message_event_t request;
+    std::memset(&request, 0, sizeof request);
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = client;
+    request.type = atom[Request];
+    xcb_send_event(x.connection(), 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(x.connection());
+
+    // Qt's own thread reads the connection's events, so the answer is looked
+    // for in the property itself; each look is one round trip.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        const auto reply = x.property(client, atom[Extents], XCB_ATOM_CARDINAL, 4);
+        const auto v = Xcb::values(reply.get(), XCB_ATOM_CARDINAL);
+        if (v.size() == 4) // left, right, top, bottom
+            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                            static_cast<int>(v[3]));
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+}
+
+#else
+
+std::optional<QMargins> frame_extents_before_mapping(const QWindow&, std::chrono::milliseconds)
+{
+    return std::nullopt;
+}
+
+#endif
+
+} // namespace forms::qt

@@ -1,0 +1,22 @@
+#pragma once
+// The frame a window manager is going to draw round a top-level window, asked
+// for before the window is mapped so that it can be placed, frame included,
+// where it is to stay.
+#include <QMargins>
+#include <chrono>
+#include <optional>
+
+class QWindow;
+
+namespace forms::qt {
+
+// The frame's extents (left, top, right, bottom, in the platform's own
+// pixels) that the window manager will give `window`, which exists but is not
+// mapped yet. Asked through the EWMH request _NET_REQUEST_FRAME_EXTENTS and
+// read from the answer, _NET_FRAME_EXTENTS on the window, waiting at most
+// `wait`. Nothing where there is no telling: not on X11 (or built without the
+// xcb headers), no EWMH window manager running (then without any wait), or
+// no answer in time.
+std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std::chrono::milliseconds wait);
+
+} // namespace forms::qt
