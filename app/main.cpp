@@ -19,9 +19,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("brikato"));
     QApplication::setApplicationVersion(QStringLiteral(BRIKATO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
-    // One compiled-in size: a theme look-up would search every icon folder
-    // before the window could appear (the desktop entry names the themed icon).
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.brikato.Brikato.png")));
 
     forms::SystemClock clock;
     forms::SystemRandom random;
@@ -34,5 +31,10 @@ int main(int argc, char** argv)
     // loads the fonts. Debian's fonts-wine puts Tahoma where fontconfig does
     // not look.
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
+    // The icon, too, once the window is asked to map: its first image read
+    // makes Qt look through its image plugins. One compiled-in size: a theme
+    // look-up would search every icon folder (the desktop entry names the
+    // themed icon).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.brikato.Brikato.png")));
     return app.exec();
 }
