@@ -4,6 +4,7 @@
 // B1..B16 are the whole game; every rule is worked out from the controls'
 // names and coordinates, read afresh at each use.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,4 +84,6 @@ private:
     // grid control's place, and what every click changed.
     void give_voice();
     void describe_places();
+    // Runs a click's handler and tells the places afresh, whether it ends or fails.
+    void run_then_describe(const std::function<void()>& handler);
 };

@@ -64,24 +64,23 @@ void Brikato::give_voice()
          {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15}) {
         tile->on_click = [this, handler = std::move(tile->on_click)] {
             const float left = B16.current_left(), top = B16.current_top();
-            try {
-                handler();
-            } catch (...) {
-                describe_places();
-                throw;
-            }
-            describe_places();
+            run_then_describe(handler);
             if (B16.current_left() != left || B16.current_top() != top) announce(TIM.current_caption());
         };
     }
     shuf.on_click = [this, handler = std::move(shuf.on_click)] {
-        try {
-            handler();
-        } catch (...) {
-            describe_places();
-            throw;
-        }
-        describe_places();
+        run_then_describe(handler);
         announce(board::new_game_text);
     };
+}
+
+void Brikato::run_then_describe(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        describe_places();
+        throw;
+    }
+    describe_places();
 }

@@ -65,6 +65,16 @@ def cell_rect(col, row):
     return (GRID_LEFT + CELL * col, GRID_TOP + CELL * row, CELL, CELL)
 
 
+def cell_colour(region):
+    """What most of a cell's pixels (x, y, colour) show: "P" pink, "G" grey, or "?"."""
+    pixels = list(region)
+    counts = {PINK: 0, GREY: 0}
+    for _, _, c in pixels:
+        if c in counts:
+            counts[c] += 1
+    return "P" if counts[PINK] > len(pixels) / 2 else "G" if counts[GREY] > len(pixels) / 2 else "?"
+
+
 class Failure(Exception):
     pass
 
@@ -598,12 +608,7 @@ class Game:
             line = ""
             for col in range(4):
                 left, top, right, bottom = self.rect_px(cell_rect(col, row))
-                counts = {PINK: 0, GREY: 0}
-                pixels = list(pic.region(left + 3, top + 3, right - 3, bottom - 3))
-                for _, _, c in pixels:
-                    if c in counts:
-                        counts[c] += 1
-                line += "P" if counts[PINK] > len(pixels) / 2 else "G" if counts[GREY] > len(pixels) / 2 else "?"
+                line += cell_colour(pic.region(left + 3, top + 3, right - 3, bottom - 3))
             rows.append(line)
         return tuple(rows)
 

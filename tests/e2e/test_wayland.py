@@ -7,7 +7,7 @@ import time
 import unittest
 
 import harness
-from harness import GREY, OPENING, PINK, wait_for
+from harness import OPENING, PINK, wait_for
 
 desktop = None
 socket = None
@@ -48,12 +48,7 @@ def board_colours(picture):
         line = ""
         for col in range(4):
             x0, y0 = int(left + col * cell_w), int(top + row * cell_h)
-            counts = {PINK: 0, GREY: 0}
-            pixels = list(picture.region(x0 + 4, y0 + 4, int(x0 + cell_w) - 4, int(y0 + cell_h) - 4))
-            for _, _, c in pixels:
-                if c in counts:
-                    counts[c] += 1
-            line += "P" if counts[PINK] > len(pixels) / 2 else "G" if counts[GREY] > len(pixels) / 2 else "?"
+            line += harness.cell_colour(picture.region(x0 + 4, y0 + 4, int(x0 + cell_w) - 4, int(y0 + cell_h) - 4))
         rows.append(line)
     return tuple(rows)
 
