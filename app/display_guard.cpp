@@ -22,6 +22,7 @@ struct Held {
 std::mutex guard_mutex;
 std::vector<Held> held;
 QtMessageHandler previous = nullptr;
+bool restored = false; // the handler before is back in place
 bool holding = false;
 bool x_unreachable = false;
 bool wayland_unreachable = false;
@@ -108,18 +109,19 @@ DisplayGuard::DisplayGuard()
     previous = qInstallMessageHandler(hold);
 }
 
-DisplayGuard::~DisplayGuard()
-{
-    connected();
-    qInstallMessageHandler(previous);
-}
+DisplayGuard::~DisplayGuard() { connected(); }
 
 void DisplayGuard::connected()
 {
     std::lock_guard lock(guard_mutex);
-    if (!holding) return;
-    holding = false;
-    release_held();
+    if (restored) return;
+    if (holding) {
+        holding = false;
+        release_held();
+    }
+    // From here on Qt's messages go straight to the handler there was before.
+    qInstallMessageHandler(previous);
+    restored = true;
 }
 
 } // namespace startup

@@ -20,6 +20,7 @@
 #include "board/speech.h"
 #include "forms/qt/announcer.h"
 #include "forms/qt/form_window.h"
+#include "play/names.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         const qreal dpi = window.screen()->logicalDotsPerInchX();
         auto px = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / 72)); };
         for (int n = 1; n <= 16; ++n) {
-            const std::string name = "B" + std::to_string(n);
+            const std::string name = play::tile_name(n);
             const QRect at = button(name)->geometry();
             int row = 0, col = 0;
             for (int i = 0; i < 4; ++i) {

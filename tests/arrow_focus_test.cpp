@@ -66,6 +66,7 @@ TEST_F(BoardTest, ArrowsMoveTheFocusAmongTheTilesAsTheyStand)
             board.focus_arrow(step.arrow);
             path += std::string(" ") + arrow_name(step.arrow) + " ";
             path += board.active_control() ? board.active_control()->current_name() : "(none)";
+            ASSERT_NE(board.active_control(), nullptr) << path;
             ASSERT_EQ(board.active_control()->current_name(), step.lands_on) << path;
         }
     }
