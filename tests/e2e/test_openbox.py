@@ -62,6 +62,7 @@ class Openbox(unittest.TestCase):
         moved to after that."""
         mapped_at, after = None, []
         place = None
+        self.watch.sync()  # every event the server has sent so far is in
         while self.watch.pending_events():
             e = self.watch.next_event()
             name = type(e).__name__
