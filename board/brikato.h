@@ -3,6 +3,7 @@
 // backdrop under them, the clock label and the shuffle button. The places of
 // B1..B16 are the whole game; every rule is worked out from the controls'
 // names and coordinates, read afresh at each use.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -83,6 +84,8 @@ private:
     // Assistive technologies (board/speech.cpp): the empty cell's name, each
     // grid control's place, and what every click changed.
     void give_voice();
+    // B1..B15, then the empty cell B16.
+    std::array<forms::CommandButton*, 16> grid_controls();
     void describe_places();
     // Runs a click's handler and tells the places afresh, whether it ends or fails.
     void run_then_describe(const std::function<void()>& handler);

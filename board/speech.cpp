@@ -1,6 +1,7 @@
 #include "board/speech.h"
 
 #include <array>
+#include <span>
 #include <cmath>
 
 #include "board/brikato.h"
@@ -41,13 +42,16 @@ std::string place_text(float left, float top) { return place_words(left, top); }
 
 } // namespace board
 
+std::array<forms::CommandButton*, 16> Brikato::grid_controls()
+{
+    return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
+}
+
 // Places are read without the access hook, after the handler is done: what
 // is said never changes what the rules read, or when a failure strikes.
 void Brikato::describe_places()
 {
-    const std::array<forms::Control*, 16> grid{&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8,
-                                               &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
-    for (forms::Control* c : grid) {
+    for (forms::Control* c : grid_controls()) {
         const std::string& place = board::place_words(c->current_left(), c->current_top());
         if (c->accessible_description() != place) c->set_accessible_description(place);
     }
@@ -60,8 +64,8 @@ void Brikato::give_voice()
 
     // A tile's click: once it has moved the board, the clock label's new text
     // is spoken; a click that moved nothing says nothing.
-    for (forms::CommandButton* tile :
-         {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15}) {
+    const auto grid = grid_controls();
+    for (forms::CommandButton* tile : std::span(grid).first(15)) {
         tile->on_click = [this, handler = std::move(tile->on_click)] {
             const float left = B16.current_left(), top = B16.current_top();
             run_then_describe(handler);

@@ -394,21 +394,29 @@ class Game:
     def __init__(self, desktop, program, extra_env, name):
         self.desktop, self.name = desktop, name
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb", **extra_env)
-        if "ASAN_OPTIONS" in env:
-            # The game built with AddressSanitizer: what it finds in system
-            # libraries on the way to the X server is theirs, not the game's.
-            env["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "asan.supp")
         # Pixels per point: the logical DPI times Qt's scale factor.
         self.ppp = desktop.logical_dpi() / 72 * float(extra_env.get("QT_SCALE_FACTOR", 1))
+        self._start(program, env)
+
+    def _found_window(self):
+        self.window = int(wait_for("the game's window", self._find_window, timeout=30)[0])
+        self.seen = time.monotonic()  # the game's clock started before this
+
+    def _start(self, program, env):
+        """Starts the game and waits until its window (where the platform
+        has one to find) and its buttons on the accessibility bus are there."""
+        if "ASAN_OPTIONS" in env:
+            # The game built with AddressSanitizer: what it finds in system
+            # libraries on the way to the display is theirs, not the game's.
+            env["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "asan.supp")
         self.started = time.monotonic()
-        self.proc = desktop.start(name, [program], env=env)
+        self.proc = self.desktop.start(self.name, [program], env=env)
         try:
-            self.window = int(wait_for("the game's window", self._find_window, timeout=30)[0])
-            self.seen = time.monotonic()  # the game's clock started before this
+            self._found_window()
             self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=30)
             wait_for("the game's buttons on the accessibility bus", lambda: len(self._all_buttons()) == 18)
         except BaseException:
-            desktop.stop(self.proc)
+            self.desktop.stop(self.proc)
             raise
 
     def close(self):
@@ -778,19 +786,14 @@ class WaylandGame(Game):
         env = dict(desktop.env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
         env.pop("DISPLAY", None)
         if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "asan.supp")
             # What the EGL driver keeps for the process's life is allocated
             # from a module it unloads at exit: only a full unwind names the
             # driver, for the leak suppressions (tests/lsan.supp).
             env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.started = time.monotonic()
-        self.proc = desktop.start(name, [program], env=env)
-        try:
-            self.app = wait_for("the game on the accessibility bus", self._find_app, timeout=30)
-            wait_for("the game's buttons on the accessibility bus", lambda: len(self._all_buttons()) == 18)
-        except BaseException:
-            desktop.stop(self.proc)
-            raise
+        self._start(program, env)
+
+    def _found_window(self):
+        pass  # a Wayland client has no window another client could find
 
     def stop(self):
         """Ends the game (a compositor without a close of its own for tests);
