@@ -8,6 +8,7 @@ import subprocess
 import unittest
 
 from . import processes
+from .game import Game
 from .processes import Processes, read_line
 from .tools import need_tools
 from .waits import Failure
@@ -119,8 +120,6 @@ class Desktop(Processes):
 
     def launch(self, program, **env):
         """The game started on this desktop's X server, with more environment."""
-        from .game import Game
-
         self.launches += 1
         return Game(self, program, env, "brikato-%d" % self.launches)
 
