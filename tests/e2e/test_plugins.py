@@ -5,6 +5,7 @@ loaded or even looked through for it; and no input-method plugin is loaded
 loaded as in any Qt program."""
 
 import os
+import sysconfig
 import unittest
 
 import harness
@@ -13,11 +14,16 @@ from harness import wait_for
 ICON_PNG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "48x48",
                         "io.github.brikato.Brikato.png")
 
+# GdkPixbuf reads the PNG: a reader other than Qt's.
+GDKPIXBUF = {"/usr/lib/%s/girepository-1.0/GdkPixbuf-2.0.typelib" % (sysconfig.get_config_var("MULTIARCH") or
+                                                                      "x86_64-linux-gnu"): "gir1.2-gdkpixbuf-2.0"}
+
 desktop = None
 
 
 def setUpModule():
     global desktop
+    harness.need_tools(GDKPIXBUF)
     desktop = harness.Desktop()
     unittest.addModuleCleanup(desktop.close)
 
