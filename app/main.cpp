@@ -13,7 +13,7 @@
 int main(int argc, char** argv)
 {
     startup::DisplayGuard display_guard;
-    app::leave_out_input_method();
+    app::leave_out_input_method(argc, argv);
     QApplication app(argc, argv);
     display_guard.connected();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);

@@ -1,11 +1,10 @@
 """What the game loads as it starts, seen from outside the running program:
 its window icon is the shipped 48-pixel PNG, yet no image-format plugin is
-loaded or even looked through for it; and no input-method plugin is loaded
-(the game takes no text) unless the environment names one, which is then
-loaded as in any Qt program."""
+loaded or even looked through for it; and no input-method plugin is loaded,
+on X11 or on Wayland (the game takes no text), unless the environment names
+one, which is then loaded as in any Qt program."""
 
 import os
-import sysconfig
 import unittest
 
 import harness
@@ -14,18 +13,17 @@ from harness import wait_for
 ICON_PNG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "48x48",
                         "io.github.brikato.Brikato.png")
 
-# GdkPixbuf reads the PNG: a reader other than Qt's.
-GDKPIXBUF = {"/usr/lib/%s/girepository-1.0/GdkPixbuf-2.0.typelib" % (sysconfig.get_config_var("MULTIARCH") or
-                                                                      "x86_64-linux-gnu"): "gir1.2-gdkpixbuf-2.0"}
-
 desktop = None
+socket = None  # weston's
 
 
 def setUpModule():
-    global desktop
-    harness.need_tools(GDKPIXBUF)
+    global desktop, socket
+    # Besides weston, GdkPixbuf, which reads the PNG here: a reader other than Qt's.
+    harness.need_tools(harness.WAYLAND_TOOLS)
     desktop = harness.Desktop()
     unittest.addModuleCleanup(desktop.close)
+    socket = harness.start_weston(desktop)
 
 
 def mapped_plugins(pid):
@@ -79,7 +77,7 @@ def premultiplied(argb):
 
 
 class Plugins(unittest.TestCase):
-    def test_the_icon_is_the_shipped_picture_and_no_image_or_input_method_plugin_is_loaded(self):
+    def test_the_icon_is_the_shipped_picture_and_no_image_plugin_is_looked_through(self):
         game = desktop.launch(harness.program(), QT_DEBUG_PLUGINS="1")
         self.addCleanup(game.close)
         size, expected = png_pixels(ICON_PNG)
@@ -93,19 +91,39 @@ class Plugins(unittest.TestCase):
 
         plugins = mapped_plugins(game.proc.pid)
         self.assertIn("platforms/libqxcb.so", plugins)  # the check sees Qt's plugins at all
-        kinds = {p.split("/")[0] for p in plugins}
-        self.assertNotIn("imageformats", kinds, plugins)
-        self.assertNotIn("platforminputcontexts", kinds, plugins)
+        self.assertNotIn("imageformats", {p.split("/")[0] for p in plugins}, plugins)
         # Not even opened to read what they offer: Qt's plugin log names
         # every folder it looks through.
         self.assertEqual([line for line in desktop.log(game.name).splitlines() if "/imageformats" in line], [])
 
-    def test_an_input_method_the_environment_names_is_loaded(self):
-        # Debian's desktops set this one for the user (im-config).
-        game = desktop.launch(harness.program(), QT_IM_MODULE="ibus")
-        self.addCleanup(game.close)
-        self.assertIn("platforminputcontexts/libibusplatforminputcontextplugin.so",
-                      mapped_plugins(game.proc.pid))
+    def test_no_input_method_plugin_unless_the_environment_names_one(self):
+        cases = (
+            ("X11", {}, None),
+            # Debian's desktops name this one for the user (im-config).
+            # Without its daemon, Qt loads its compose-key plugin as well.
+            ("X11", {"QT_IM_MODULE": "ibus"}, "libibusplatforminputcontextplugin.so"),
+            # Where Qt takes the compositor's text input, or else loads the
+            # compose-key plugin for a name it cannot load.
+            ("Wayland", {}, None),
+        )
+        for platform, env, named in cases:
+            with self.subTest(platform=platform, env=env):
+                if platform == "X11":
+                    game = desktop.launch(harness.program(), **env)
+                    stop = game.close
+                else:
+                    game = harness.WaylandGame(desktop, harness.program(), socket)
+                    stop = game.stop
+                try:
+                    plugins = mapped_plugins(game.proc.pid)
+                finally:
+                    stop()
+                self.assertIn("platforms/libq%s.so" % ("xcb" if platform == "X11" else "wayland-generic"), plugins)
+                input_methods = {p.split("/")[1] for p in plugins if p.startswith("platforminputcontexts/")}
+                if named:
+                    self.assertIn(named, input_methods, plugins)
+                else:
+                    self.assertEqual(input_methods, set(), plugins)
 
 
 if __name__ == "__main__":
