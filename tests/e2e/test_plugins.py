@@ -29,7 +29,7 @@ def setUpModule():
 def mapped_plugins(pid):
     """The Qt plugins mapped into a process, as "kind/file" ("platforms/libqxcb.so")."""
     with open("/proc/%d/maps" % pid) as f:
-        paths = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+        paths = {fields[5].strip() for fields in (line.split(None, 5) for line in f) if len(fields) == 6}
     return {"/".join(p.split("/")[-2:]) for p in paths if "/qt6/plugins/" in p}
 
 
