@@ -62,7 +62,10 @@ if ((desktop)); then
     echo "run.sh: fetching fonts-noto-core and fonts-noto-extra (85 MB) into $fonts; they are not installed" >&2
     rm -rf "$fonts"
     mkdir -p "$fonts/debs"
-    (cd "$fonts/debs" && apt-get download -q fonts-noto-core fonts-noto-extra) >&2
+    if ! (cd "$fonts/debs" && apt-get download -q fonts-noto-core fonts-noto-extra) >&2; then
+      echo "run.sh: apt-get could not fetch the fonts; DESKTOP=0 leaves the desktop-like run out" >&2
+      exit 1
+    fi
     for deb in "$fonts"/debs/*.deb; do dpkg-deb -x "$deb" "$fonts/root"; done
     rm -rf "$fonts/debs"
     touch "$fonts/unpacked"
