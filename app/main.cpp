@@ -2,9 +2,10 @@
 // available, and the event loop runs until the window is closed. Without a
 // display it says so and exits with status 1.
 #include <QApplication>
-#include <QIcon>
 
 #include "app/display_guard.h"
+#include "app/input_method.h"
+#include "app/window_icon.h"
 #include "board/brikato.h"
 #include "forms/qt/fonts.h"
 #include "forms/qt/form_window.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     startup::DisplayGuard display_guard;
+    app::leave_out_input_method(argc, argv);
     QApplication app(argc, argv);
     display_guard.connected();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);
@@ -31,10 +33,6 @@ int main(int argc, char** argv)
     // loads the fonts. Debian's fonts-wine puts Tahoma where fontconfig does
     // not look.
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
-    // The icon, too, once the window is asked to map: its first image read
-    // makes Qt look through its image plugins. One compiled-in size: a theme
-    // look-up would search every icon folder (the desktop entry names the
-    // themed icon).
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.brikato.Brikato.png")));
+    app::set_window_icon();
     return app.exec();
 }

@@ -5,10 +5,20 @@
 # (cmake --preset release && cmake --build --preset release).
 #
 #   bench/startup/run.sh [build dir]          (default: build/release)
-#   RUNS=41 CLICKS=41 SETTLE_MS=300 bench/startup/run.sh
+#   RUNS=41 CLICKS=41 SETTLE_MS=300 DESKTOP=1 bench/startup/run.sh
 #
-# Launches are interleaved (game, bare Qt, bare Xlib, game, ...) so that a
-# change in the machine's load falls on all three alike.
+# Two runs in one: the plain one with this machine's fonts, and a
+# desktop-like one (DESKTOP=0 leaves it out) with Debian's extra Qt image
+# plugins (qt6-image-formats-plugins, which must be installed) and a large
+# font set, Noto's fonts-noto-core and fonts-noto-extra, about 1 900 font
+# entries. The fonts are not installed: the first run fetches the two
+# packages with apt-get download and unpacks them into the build tree,
+# where only a fontconfig configuration of the benchmark's own
+# (FONTCONFIG_FILE) sees them, so the machine's own fonts stay as they are.
+#
+# Launches are interleaved (game, bare Qt, bare Xlib, each plain and then
+# desktop-like, game, ...) so that a change in the machine's load falls on
+# all of them alike.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -16,6 +26,7 @@ build=$(cd "${1:-$top/build/release}" && pwd)
 runs=${RUNS:-41}
 clicks=${CLICKS:-41}
 settle=${SETTLE_MS:-300}
+desktop=${DESKTOP:-1}
 
 probe=$build/bench/startup/x_launch_probe
 game=$build/app/brikato
@@ -30,6 +41,48 @@ done
 if ! command -v Xvfb >/dev/null; then
   echo "run.sh: Xvfb is not installed (Debian package xvfb; see scripts/packages.txt)" >&2
   exit 1
+fi
+
+# The desktop-like run's fonts: unpacked once, with their fontconfig cache
+# beside them, and kept for the next runs.
+fonts=$build/bench/startup/desktop-fonts
+fonts_conf=$fonts/fonts.conf
+if ((desktop)); then
+  if [[ $(dpkg-query -W -f='${Status}' qt6-image-formats-plugins 2>/dev/null) != "install ok installed" ]]; then
+    echo "run.sh: the desktop-like run needs Qt's extra image plugins (Debian package qt6-image-formats-plugins; see scripts/packages.txt), or DESKTOP=0" >&2
+    exit 1
+  fi
+  for tool in fc-cache fc-list; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "run.sh: $tool is not installed (Debian package fontconfig; see scripts/packages.txt)" >&2
+      exit 1
+    fi
+  done
+  if [[ ! -f $fonts/unpacked ]]; then
+    echo "run.sh: fetching fonts-noto-core and fonts-noto-extra (85 MB) into $fonts; they are not installed" >&2
+    rm -rf "$fonts"
+    mkdir -p "$fonts/debs"
+    if ! (cd "$fonts/debs" && apt-get download -q fonts-noto-core fonts-noto-extra) >&2; then
+      echo "run.sh: apt-get could not fetch the fonts; DESKTOP=0 leaves the desktop-like run out" >&2
+      exit 1
+    fi
+    for deb in "$fonts"/debs/*.deb; do dpkg-deb -x "$deb" "$fonts/root"; done
+    rm -rf "$fonts/debs"
+    touch "$fonts/unpacked"
+  fi
+  # The machine's own configuration and fonts, and Noto's; the benchmark's
+  # own cache comes first, so fontconfig writes there.
+  cat >"$fonts_conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$fonts/cache</cachedir>
+  <include>/etc/fonts/fonts.conf</include>
+  <dir>$fonts/root/usr/share/fonts</dir>
+</fontconfig>
+EOF
+  # As on a desktop, whose font caches are made as the fonts are installed.
+  FONTCONFIG_FILE=$fonts_conf fc-cache
 fi
 
 work=$(mktemp -d)
@@ -68,8 +121,18 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-names=(brikato bare_qt bare_xlib)
+# An input method of the desktop's would weigh on every Qt program alike;
+# the figures are taken without one.
+unset QT_IM_MODULE
+
+programs=(brikato bare_qt bare_xlib)
 declare -A binary=([brikato]=$game [bare_qt]=$bare_qt [bare_xlib]=$bare_x)
+settings=(plain)
+((desktop)) && settings+=(desktop)
+names=()
+for setting in "${settings[@]}"; do
+  for program in "${programs[@]}"; do names+=("$setting.$program"); done
+done
 
 probe() { # probe arguments...; the programs' own messages go to a log
   if ! "$probe" "$@" >"$work/out" 2>>"$work/programs.log"; then
@@ -79,8 +142,13 @@ probe() { # probe arguments...; the programs' own messages go to a log
   fi
   cat "$work/out"
 }
-launch() { # name -> one "run" line
-  probe --runs 1 --settle-ms "$settle" -- "${binary[$1]}" | grep '^run [0-9]'
+launch() { # setting.program -> one "run" line
+  local setting=${1%%.*} program=${1#*.}
+  if [[ $setting == desktop ]]; then
+    FONTCONFIG_FILE=$fonts_conf probe --runs 1 --settle-ms "$settle" -- "${binary[$program]}" | grep '^run [0-9]'
+  else
+    probe --runs 1 --settle-ms "$settle" -- "${binary[$program]}" | grep '^run [0-9]'
+  fi
 }
 
 # One unrecorded launch each: the first one reads the files from disk.
@@ -107,24 +175,34 @@ done
 click_median=$(median "$work/clicks" 6)
 click_count=$(wc -l <"$work/clicks")
 
-echo "Xvfb :$display 1280x1024x24, no window manager; $runs interleaved launches each, settle $settle ms"
-echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-12s %10s %16s %15s %13s %8s\n' program "map (ms)" "last paint (ms)" "peak RSS (MiB)" "CPU (ms)" window
-for name in "${names[@]}"; do
-  printf '%-12s %10.2f %16.2f %15.2f %13.2f %8s\n' "$name" "${map[$name]}" "${paint[$name]}" "${rss[$name]}" \
-    "${cpu[$name]}" "$(awk '{ print $14 }' "$work/$name.runs" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')"
-done
-echo "(medians; CPU is the program's CPU time up to the settled window, steadier than the times on a busy machine)"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "within" : "OVER") }'; }
-r_map=$(ratio "${map[brikato]}" "${map[bare_qt]}")
-r_paint=$(ratio "${paint[brikato]}" "${paint[bare_qt]}")
-r_rss=$(ratio "${rss[brikato]}" "${rss[bare_qt]}")
+echo "Xvfb :$display 1280x1024x24, no window manager; $runs interleaved launches each, settle $settle ms"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+  "$(find /usr/lib/*/qt6/plugins/imageformats -name '*.so' 2>/dev/null | wc -l) Qt image-format plugins installed"
+for setting in "${settings[@]}"; do
+  echo
+  if [[ $setting == plain ]]; then
+    echo "plain: the machine's own fonts ($(fc-list 2>/dev/null | wc -l) font entries)"
+  else
+    echo "desktop-like: the machine's own fonts and Noto's ($(FONTCONFIG_FILE=$fonts_conf fc-list | wc -l) font entries)"
+  fi
+  printf '%-12s %10s %16s %15s %13s %8s\n' program "map (ms)" "last paint (ms)" "peak RSS (MiB)" "CPU (ms)" window
+  for program in "${programs[@]}"; do
+    name=$setting.$program
+    printf '%-12s %10.2f %16.2f %15.2f %13.2f %8s\n' "$program" "${map[$name]}" "${paint[$name]}" "${rss[$name]}" \
+      "${cpu[$name]}" "$(awk '{ print $14 }' "$work/$name.runs" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')"
+  done
+  r_map=$(ratio "${map[$setting.brikato]}" "${map[$setting.bare_qt]}")
+  r_paint=$(ratio "${paint[$setting.brikato]}" "${paint[$setting.bare_qt]}")
+  r_rss=$(ratio "${rss[$setting.brikato]}" "${rss[$setting.bare_qt]}")
+  echo "brikato / bare Qt window (medians of the same run):"
+  printf '  map         %s  (%s target 1.10)\n' "$r_map" "$(verdict "$r_map" 1.10)"
+  printf '  last paint  %s  (%s target 1.00)\n' "$r_paint" "$(verdict "$r_paint" 1.00)"
+  printf '  peak RSS    %s  (%s target 1.00)\n' "$r_rss" "$(verdict "$r_rss" 1.00)"
+  printf '  CPU time    %s\n' "$(ratio "${cpu[$setting.brikato]}" "${cpu[$setting.bare_qt]}")"
+done
 echo
-echo "brikato / bare Qt window (medians of the same run):"
-printf '  map         %s  (%s target 1.10)\n' "$r_map" "$(verdict "$r_map" 1.10)"
-printf '  last paint  %s  (%s target 1.05)\n' "$r_paint" "$(verdict "$r_paint" 1.05)"
-printf '  peak RSS    %s  (%s target 1.05)\n' "$r_rss" "$(verdict "$r_rss" 1.05)"
-printf '  CPU time    %s\n' "$(ratio "${cpu[brikato]}" "${cpu[bare_qt]}")"
-printf 'click to last paint (brikato, B1 and back): median %.3f ms over %d clicks (%s target 5 ms)\n' \
+echo "(medians; CPU is the program's CPU time up to the settled window, steadier than the times on a busy machine)"
+printf 'click to last paint (brikato, plain, B1 and back): median %.3f ms over %d clicks (%s target 5 ms)\n' \
   "$click_median" "$click_count" "$(verdict "$click_median" 5)"

@@ -1,0 +1,130 @@
+"""What the game loads as it starts, seen from outside the running program:
+its window icon is the shipped 48-pixel PNG, yet no image-format plugin is
+loaded or even looked through for it; and no input-method plugin is loaded,
+on X11 or on Wayland (the game takes no text), unless the environment names
+one, which is then loaded as in any Qt program."""
+
+import os
+import unittest
+
+import harness
+from harness import wait_for
+
+ICON_PNG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "48x48",
+                        "io.github.brikato.Brikato.png")
+
+desktop = None
+socket = None  # weston's
+
+
+def setUpModule():
+    global desktop, socket
+    # Besides weston, GdkPixbuf, which reads the PNG here: a reader other than Qt's.
+    harness.need_tools(harness.WAYLAND_TOOLS)
+    desktop = harness.Desktop()
+    unittest.addModuleCleanup(desktop.close)
+    socket = harness.start_weston(desktop)
+
+
+def mapped_plugins(pid):
+    """The Qt plugins mapped into a process, as "kind/file" ("platforms/libqxcb.so")."""
+    with open("/proc/%d/maps" % pid) as f:
+        paths = {fields[5].strip() for fields in (line.split(None, 5) for line in f) if len(fields) == 6}
+    return {"/".join(p.split("/")[-2:]) for p in paths if "/qt6/plugins/" in p}
+
+
+def window_icon(game):
+    """The window's _NET_WM_ICON, what a task bar shows: {(width, height): [0xAARRGGBB, ...]}."""
+    from Xlib import Xatom, display
+
+    d = display.Display(desktop.display)
+    try:
+        prop = d.create_resource_object("window", game.window).get_full_property(
+            d.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    finally:
+        d.close()
+    values, icons = list(prop.value) if prop else [], {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
+
+
+def png_pixels(path):
+    """A PNG's pixels as 0xAARRGGBB, row by row."""
+    import gi
+
+    gi.require_version("GdkPixbuf", "2.0")
+    from gi.repository import GdkPixbuf
+
+    pixbuf = GdkPixbuf.Pixbuf.new_from_file(path)
+    assert pixbuf.get_n_channels() == 4, path
+    data, stride = pixbuf.get_pixels(), pixbuf.get_rowstride()
+    pixels = []
+    for y in range(pixbuf.get_height()):
+        for x in range(pixbuf.get_width()):
+            r, g, b, a = data[y * stride + 4 * x:y * stride + 4 * x + 4]
+            pixels.append(a << 24 | r << 16 | g << 8 | b)
+    return (pixbuf.get_width(), pixbuf.get_height()), pixels
+
+
+def premultiplied(argb):
+    """Colour as it is drawn: where the alpha is partial the window system's
+    copy has been premultiplied and back, which may move a channel by one."""
+    a = argb >> 24
+    return a, tuple((argb >> shift & 0xFF) * a / 255 for shift in (16, 8, 0))
+
+
+class Plugins(unittest.TestCase):
+    def test_the_icon_is_the_shipped_picture_and_no_image_plugin_is_looked_through(self):
+        game = desktop.launch(harness.program(), QT_DEBUG_PLUGINS="1")
+        self.addCleanup(game.close)
+        size, expected = png_pixels(ICON_PNG)
+        icons = wait_for("the window's icon", lambda: window_icon(game))
+        self.assertEqual(list(icons), [size])
+        for i, (got, want) in enumerate(zip(icons[size], expected)):
+            (got_alpha, got_colour), (want_alpha, want_colour) = premultiplied(got), premultiplied(want)
+            self.assertEqual(got_alpha, want_alpha, "alpha at %d,%d" % (i % size[0], i // size[0]))
+            self.assertLessEqual(max(abs(g - w) for g, w in zip(got_colour, want_colour)), 1,
+                                 "colour at %d,%d: %08x, not %08x" % (i % size[0], i // size[0], got, want))
+
+        plugins = mapped_plugins(game.proc.pid)
+        self.assertIn("platforms/libqxcb.so", plugins)  # the check sees Qt's plugins at all
+        self.assertNotIn("imageformats", {p.split("/")[0] for p in plugins}, plugins)
+        # Not even opened to read what they offer: Qt's plugin log names
+        # every folder it looks through.
+        self.assertEqual([line for line in desktop.log(game.name).splitlines() if "/imageformats" in line], [])
+
+    def test_no_input_method_plugin_unless_the_environment_names_one(self):
+        cases = (
+            ("X11", {}, None),
+            # Debian's desktops name this one for the user (im-config).
+            # Without its daemon, Qt loads its compose-key plugin as well.
+            ("X11", {"QT_IM_MODULE": "ibus"}, "libibusplatforminputcontextplugin.so"),
+            # Where Qt takes the compositor's text input, or else loads the
+            # compose-key plugin for a name it cannot load.
+            ("Wayland", {}, None),
+        )
+        for platform, env, named in cases:
+            with self.subTest(platform=platform, env=env):
+                if platform == "X11":
+                    game = desktop.launch(harness.program(), **env)
+                    stop = game.close
+                else:
+                    game = harness.WaylandGame(desktop, harness.program(), socket)
+                    stop = game.stop
+                try:
+                    plugins = mapped_plugins(game.proc.pid)
+                finally:
+                    stop()
+                self.assertIn("platforms/libq%s.so" % ("xcb" if platform == "X11" else "wayland-generic"), plugins)
+                input_methods = {p.split("/")[1] for p in plugins if p.startswith("platforminputcontexts/")}
+                if named:
+                    self.assertIn(named, input_methods, plugins)
+                else:
+                    self.assertEqual(input_methods, set(), plugins)
+
+
+if __name__ == "__main__":
+    unittest.main()
