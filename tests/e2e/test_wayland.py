@@ -1,7 +1,9 @@
 """The game on Wayland: weston with its headless back end, the game on Qt's
 Wayland platform. It starts, draws its pink tiles and grey empty cell, and a
 press through AT-SPI moves a tile. The compositor places the window where it
-likes, so the board is found by its colours."""
+likes, so the board is found by its colours. On weston's x11 back end, at
+several scales, the title bar that Qt draws is clicked with the pointer: its
+buttons are found by their pixels too."""
 
 import subprocess
 import time
