@@ -2,6 +2,7 @@
 and the compositor's pixels (a Wayland client has no place on a screen that
 another client could ask for)."""
 
+import itertools
 import os
 import re
 import shutil
@@ -21,6 +22,8 @@ TOOLS = {
     "/usr/lib/%s/qt6/plugins/platforms/libqwayland-generic.so" % _MULTIARCH: "qt6-wayland",
 }
 
+_started = itertools.count()
+
 
 def start_weston(desktop, width=1280, height=1024, backend="headless", scale=1):
     """Runs weston with the CPU renderer, so that there are pixels to look
@@ -28,7 +31,7 @@ def start_weston(desktop, width=1280, height=1024, backend="headless", scale=1):
     devices; the x11 one shows the output in a window on the desktop's X
     server (at its top-left corner), where xdotool's pointer reaches it.
     `scale`: the output's own scale, each of its points that many pixels."""
-    socket = "wayland-brikato-%s-%d" % (backend, scale)
+    socket = "wayland-brikato-%d" % next(_started)  # a name of its own, however the last one ended
     proc = desktop.start(socket, [
         "weston", "--backend=%s-backend.so" % backend, "--use-pixman", "--width=%d" % width, "--height=%d" % height,
         "--scale=%d" % scale, "--socket=" + socket, "--no-config", "--idle-time=0",
