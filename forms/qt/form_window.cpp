@@ -5,9 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "forms/qt/convert.h"
 #include "forms/qt/frame_extents.h"
 #include "forms/qt/legible_text.h"
+#include "forms/qt/window_placement.h"
 
 namespace forms::qt {
 
@@ -113,10 +115,41 @@ PointScale FormWindow::scale() const
 
 void FormWindow::lay_out()
 {
-    const PointScale points = scale();
-    for (const auto& [control, widget] : widgets_) widget->setGeometry(points.rect(*control));
-    setFixedSize(points.size(form_.client_width(), form_.client_height()));
+    form_size_ = scale().size(form_.client_width(), form_.client_height());
+    if (!compositor_sizes_windows()) {
+        setFixedSize(form_size_);
+    } else {
+        // The form's size is the least the window takes; the compositor may
+        // make it bigger (maximised, fullscreen) and the form stays centred.
+        // Once the window is back to its normal state it has the form's size.
+        setMinimumSize(form_size_);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!grown()) resize(form_size_);
+    }
+    place_widgets();
 }
+
+void FormWindow::place_widgets()
+{
+    origin_ = form_origin(size(), form_size_);
+    const PointScale points = scale();
+    for (const auto& [control, widget] : widgets_) widget->setGeometry(points.rect(*control).translated(origin_));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (form_origin(size(), form_size_) != origin_) place_widgets();
+    // Any other size than the compositor's maximised or fullscreen one (the
+    // platform's rounding of its title bar, a drag on the border) gives way
+    // to the form's own, once the events in hand are through.
+    if (compositor_sizes_windows() && !grown() && size() != form_size_)
+        QTimer::singleShot(0, this, [this] {
+            if (!grown() && size() != form_size_) resize(form_size_);
+        });
+}
+
+bool FormWindow::grown() const { return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0; }
 
 void FormWindow::watch_screen()
 {
@@ -129,6 +162,10 @@ bool FormWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowDeactivate:
         form_.raise_deactivate();
+        break;
+    case QEvent::WindowStateChange:
+        // Back from maximised or fullscreen: the form's own size again.
+        if (compositor_sizes_windows() && !grown()) resize(form_size_);
         break;
     default:
         break;
@@ -147,29 +184,6 @@ void FormWindow::showEvent(QShowEvent* event)
         screen_changed();
         centre_on_screen();
     }
-    // Qt's own title bar exists once the window is exposed.
-    windowHandle()->installEventFilter(this);
-}
-
-void FormWindow::shield_maximise_button()
-{
-    // The window cannot grow, but the title bar that Qt draws itself on
-    // Wayland offers maximise whatever the window's flags and size limits
-    // say, and a fixed-size window that takes a maximised state breaks the
-    // protocol (weston disconnects it at its next frame). That button's place
-    // is left out of the window's input region, so a click there never
-    // reaches it; minimise and close work as before.
-    QWindow* window = windowHandle();
-    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
-    const QMargins frame = window->frameMargins();
-    if (frame.top() <= 0) return; // no title bar of Qt's own
-    const QSize surface = window->frameGeometry().size();
-    // Where Qt's own (bradient) title bar puts the button: the second of
-    // three 18-pixel buttons, 5 apart, 8 from the right, centred in the bar.
-    constexpr int button = 18, spacing = 5, right_margin = 8;
-    const QRect maximise(surface.width() - 2 * button - spacing - right_margin, (frame.top() - button) / 2, button,
-                         button);
-    window->setMask(QRegion(QRect(QPoint(0, 0), surface)) - QRegion(maximise));
 }
 
 void FormWindow::screen_changed()
@@ -180,22 +194,21 @@ void FormWindow::screen_changed()
 
 void FormWindow::centre_on_screen()
 {
-    // Centred frame and all, before it is mapped: placed once, where it stays.
+    // Centred frame and all, before it is mapped: placed once, where it
+    // stays. A frame bigger than the screen keeps its title bar on it.
     const QRect area = screen()->availableGeometry();
     if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
         // The extents come in the platform's pixels, the geometry in Qt's.
         const qreal ratio = windowHandle()->devicePixelRatio();
         const QMarginsF frame(extents->left() / ratio, extents->top() / ratio, extents->right() / ratio,
                               extents->bottom() / ratio);
-        const QSizeF outer = QSizeF(size()).grownBy(frame);
-        const QPointF corner = QRectF(area).center() - QPointF(outer.width() / 2, outer.height() / 2);
+        const QPointF corner = frame_corner(QRectF(area), QSizeF(size()).grownBy(frame));
         setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
         return;
     }
     // No word of the frame: centred by what Qt knows of it (nothing, before
     // the window is first mapped; a compositor may place it as it likes).
-    const QRect frame = frameGeometry();
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), area).topLeft());
+    move(frame_corner(QRectF(area), QSizeF(frameGeometry().size())).toPoint());
 }
 
 bool FormWindow::focusNextPrevChild(bool next)
@@ -206,10 +219,6 @@ bool FormWindow::focusNextPrevChild(bool next)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose) shield_maximise_button();
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         std::optional<Arrow> arrow;
         switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -229,7 +238,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 
 void FormWindow::control_moved(const Control& control)
 {
-    if (QWidget* widget = widget_of(control)) widget->setGeometry(scale().rect(control));
+    if (QWidget* widget = widget_of(control)) widget->setGeometry(scale().rect(control).translated(origin_));
 }
 
 void FormWindow::caption_changed(const Control& control)

@@ -30,9 +30,10 @@ protected:
     // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
     // The arrow keys on a button move the focus on the form's grid
-    // (forms/arrow_focus.h), not along the tab order; and on Wayland, once
-    // the window is exposed, its title bar's maximise button is shielded.
+    // (forms/arrow_focus.h), not along the tab order.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Where the compositor sizes the window, the form stays centred in it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void control_moved(const Control& control) override;
@@ -45,11 +46,13 @@ private:
     PointScale scale() const;
     // Places every widget and sizes the window for the current screen.
     void lay_out();
+    void place_widgets();
+    // Maximised or fullscreen: sized by the compositor.
+    bool grown() const;
     // Follows the logical DPI of the screen the window is on.
     void watch_screen();
     void screen_changed();
     void centre_on_screen();
-    void shield_maximise_button();
     void report_failure(const std::string& message);
 
     Form& form_;
@@ -57,6 +60,9 @@ private:
     Announcer* announcer_ = nullptr;
     QMetaObject::Connection dpi_watch_;
     bool placed_ = false;
+    // The form's size on this screen, and where its top left is in the window.
+    QSize form_size_;
+    QPoint origin_;
 };
 
 } // namespace forms::qt

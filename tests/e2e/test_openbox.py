@@ -3,13 +3,17 @@ set not to centre new windows itself. The window must come up centred frame
 and all, and stay where it came up; it must carry its title, show the focus
 on "1" once it has the keyboard, move the focus with the arrow keys, come
 back from being minimised as it was, and end cleanly when the window manager
-closes it."""
+closes it. On a screen smaller than the window, the frame's top-left corner
+is on the screen, so that its title bar and "Смешать" can be reached."""
 
+import shutil
 import subprocess
+import time
 import unittest
 
 import harness
-from harness import OPENING, TITLE, cell_rect, settle, wait_for
+from harness import OPENING, SHUFFLE_RECT, TITLE, cell_rect, settle, wait_for
+from harness import processes
 
 desktop = None
 
@@ -26,6 +30,26 @@ def xlib():
     return display.Display(desktop.display)
 
 
+def frame_of(display_name, game_window):
+    """The window manager's frame round the game's window: the ancestor that
+    is a child of the root. Its rect on the screen and its id."""
+    from Xlib import display
+
+    d = display.Display(display_name)
+    try:
+        window = d.create_resource_object("window", game_window)
+        root = d.screen().root
+        while True:
+            parent = window.query_tree().parent
+            if parent.id == root.id:
+                break
+            window = parent
+        g = window.get_geometry()
+        return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width), window.id
+    finally:
+        d.close()
+
+
 class Openbox(harness.GameTest):
     def setUp(self):
         from Xlib import X
@@ -39,21 +63,7 @@ class Openbox(harness.GameTest):
         super().setUp()
 
     def frame(self):
-        """The window manager's frame round the game's window: the ancestor
-        that is a child of the root. Its rect on the screen and its id."""
-        d = xlib()
-        try:
-            window = d.create_resource_object("window", self.game.window)
-            root = d.screen().root
-            while True:
-                parent = window.query_tree().parent
-                if parent.id == root.id:
-                    break
-                window = parent
-            g = window.get_geometry()
-            return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width), window.id
-        finally:
-            d.close()
+        return frame_of(desktop.display, self.game.window)
 
     def frame_moves(self, frame_id):
         """Where the frame stood when it was mapped, and every place it was
@@ -155,6 +165,75 @@ class Openbox(harness.GameTest):
         except subprocess.TimeoutExpired:
             self.fail("the game did not exit when openbox closed its window")
         game.close()  # only checks its exit status and its log now
+
+
+class SmallScreen(harness.Desktop):
+    """An X server of its own whose screen is `width` x `height`, with openbox
+    on it, on the suite's desktop's buses (the accessibility bus that this
+    process talks to)."""
+
+    def __init__(self, width, height):
+        processes.Processes.__init__(self, "brikato-small-")
+        self.launches = 0
+        self.env = dict(desktop.env)
+        try:
+            self._start_x("%dx%d" % (width, height))
+            harness.start_openbox(self)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        # Its own processes only: the suite's desktop and its buses stay.
+        for proc in reversed(list(self.procs)):
+            self.stop(proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self in processes._open:
+            processes._open.remove(self)
+
+
+class SmallScreens(unittest.TestCase):
+    """A frame bigger than the screen has its top-left corner on it: the
+    title bar is on the screen, and "Смешать" is, or comes on it when the
+    window is dragged by its title bar; clicked, it shuffles."""
+
+    def test_the_title_bar_and_the_shuffle_button_stay_in_reach(self):
+        for width, height in ((320, 240), (100, 100)):
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.check(width, height)
+
+    def check(self, width, height):
+        screen = SmallScreen(width, height)
+        self.addCleanup(screen.close)
+        game = screen.launch(harness.program())
+        try:
+            (fx, fy, fw, fh), _ = wait_for("the frame", lambda: frame_of(screen.display, game.window))
+            x, y, cw, ch = game.geometry()
+            self.assertGreater((fw, fh), (cw, ch), "openbox framed the window")
+            self.assertGreater(fw, width, "the frame is wider than the screen")
+            self.assertEqual((fx, fy), (0, 0), "the frame's corner at the screen's")
+            self.assertGreater(y - fy, 0, "a title bar above the window")
+
+            # Where "Смешать" is on the screen; if it is not wholly on it,
+            # the window is dragged left by its title bar until it is.
+            left, top, right, bottom = game.rect_px(SHUFFLE_RECT)
+            shift = max(0, x + right - (width - 4))
+            if shift:
+                grab = (width - 2, fy + (y - fy) // 2)
+                self.assertLess(shift, grab[0], "a drag within the screen brings it on")
+                screen.xdotool("mousemove", "--sync", *grab, "mousedown", "1")
+                for step in range(1, 11):
+                    time.sleep(0.05)
+                    screen.xdotool("mousemove", "--sync", grab[0] - shift * step // 10, grab[1])
+                screen.xdotool("mouseup", "1")
+                wait_for("the window dragged %d pixels left" % shift, lambda: game.geometry()[0] <= x - shift)
+                x = game.geometry()[0]
+            middle = (x + (left + right) // 2, y + (top + bottom) // 2)
+            self.assertTrue(0 <= middle[0] < width and 0 <= middle[1] < height, "Смешать at %s" % (middle,))
+            screen.xdotool("mousemove", "--sync", *middle, "click", "1")
+            wait_for("a shuffled board", lambda: game.board() != OPENING)
+        finally:
+            game.close()
 
 
 if __name__ == "__main__":

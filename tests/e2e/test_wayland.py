@@ -1,7 +1,9 @@
 """The game on Wayland: weston with its headless back end, the game on Qt's
 Wayland platform. It starts, draws its pink tiles and grey empty cell, and a
 press through AT-SPI moves a tile. The compositor places the window where it
-likes, so the board is found by its colours."""
+likes, so the board is found by its colours. On weston's x11 back end, at
+several scales, the title bar that Qt draws is clicked with the pointer: its
+buttons are found by their pixels too."""
 
 import subprocess
 import time
@@ -81,63 +83,188 @@ def screen():
     return harness.x_picture(desktop.display)
 
 
-class WaylandTitleBar(unittest.TestCase):
-    """Qt's own title bar on Wayland, clicked with the pointer: weston's x11
-    back end on the desktop's X server takes xdotool's pointer."""
+def differs(a, b):
+    return max(abs(p - q) for p, q in zip(a, b)) > 48
 
-    # Qt's title bar (bradient): 30 pixels high over 3-pixel borders, with
-    # 18-pixel buttons, 5 apart and 8 from the right: minimise, maximise, close.
-    BORDER, BAR, BUTTON, SPACING, RIGHT = 3, 30, 18, 5, 8
+
+def window_parts(picture):
+    """The game's window on the output, found by its colours alone, at any
+    scale: the client area (left, top, right, bottom) that the backdrop's
+    blue fills round the grid, the title bar's rows above it (top, bottom),
+    and the middles of whatever the bar draws from its right end leftwards
+    (its buttons: close, maximise, minimise). None while no grid shows."""
+    grid = grid_box(picture)
+    if grid is None:
+        return None
+    left, top, right, _ = grid
+    y = top - 1
+    while picture.at(left, y) != harness.BLUE:  # the first tile's bevel
+        y -= 1
+    while y > 0 and picture.at(left, y - 1) == harness.BLUE:
+        y -= 1
+    client_top = y
+    x0, x1 = left, right
+    while picture.at(x0 - 1, client_top) == harness.BLUE:
+        x0 -= 1
+    while picture.at(x1 + 1, client_top) == harness.BLUE:
+        x1 += 1
+    y = client_top
+    while picture.at(x1, y + 1) == harness.BLUE:
+        y += 1
+    client = (x0, client_top, x1, y)
+    # The bar: the rows above the client area of the colour its right end has
+    # there, right of its buttons.
+    bar = picture.at(x1, client_top - 1)
+    bar_top = client_top - 1
+    while bar_top > 0 and not differs(picture.at(x1, bar_top - 1), bar):
+        bar_top -= 1
+    inked = [x for x in range(x0, x1 + 1)
+             if any(differs(picture.at(x, y), bar) for y in range(bar_top, client_top))]
+    marks, run = [], []
+    for x in reversed(inked):
+        if run and run[-1] - x > 1:
+            marks.append(run)
+            run = []
+        run.append(x)
+    if run:
+        marks.append(run)
+    buttons = []
+    for run in marks:
+        rows = [y for y in range(bar_top, client_top) for x in run if differs(picture.at(x, y), bar)]
+        buttons.append(((run[0] + run[-1]) // 2, (min(rows) + max(rows)) // 2))
+    return {"client": client, "grid": grid, "bar": (bar_top, client_top - 1), "buttons": buttons}
+
+
+def size(rect):
+    return rect[2] - rect[0] + 1, rect[3] - rect[1] + 1
+
+
+def centre(rect):
+    return (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2
+
+
+class TitleBar:
+    """Qt's own title bar on Wayland, clicked with the pointer at every scale:
+    weston's x11 back end on the desktop's X server takes xdotool's pointer
+    and keys. Whatever is clicked, the game goes on, its protocol unbroken:
+    a maximised or fullscreen window keeps the board's size with the board
+    centred in it, restored it has the board's size again, minimised it goes
+    from the output, and close ends the game."""
+
+    OUTPUT = 1000, 800  # weston's output, in its own points
+    WESTON_SCALE = 1
+    QT_SCALE = "1"
     launches = 0
 
     @classmethod
     def setUpClass(cls):
-        cls.socket = harness.start_weston(desktop, 1000, 800, backend="x11")
+        cls.socket = harness.start_weston(desktop, *cls.OUTPUT, backend="x11", scale=cls.WESTON_SCALE)
+        cls.weston = desktop.procs[-1]
+        cls.pixels = tuple(n * cls.WESTON_SCALE for n in cls.OUTPUT)
+
+    @classmethod
+    def tearDownClass(cls):
+        desktop.stop(cls.weston)
 
     def setUp(self):
-        WaylandTitleBar.launches += 1
+        TitleBar.launches += 1
         self.game = harness.WaylandGame(desktop, harness.program(), self.socket,
-                                        name="brikato-wayland-x11-%d" % WaylandTitleBar.launches)
+                                        name="brikato-wayland-x11-%d" % TitleBar.launches,
+                                        QT_SCALE_FACTOR=self.QT_SCALE)
         self.addCleanup(desktop.stop, self.game.proc)
-        self.box = wait_for("the grid on weston's output", lambda: grid_box(screen()), interval=0.2)
+        self.opened = wait_for("the window on weston's output", lambda: window_parts(screen()), interval=0.2)
+        self.assertGreaterEqual(len(self.opened["buttons"]), 3, self.opened)
+        designed = [game_px(points) * float(self.QT_SCALE) * self.WESTON_SCALE for points in harness.CLIENT]
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(size(self.opened["client"]), designed)), 1,
+                             "the window opens with the board's size %s: %s" % (designed, self.opened))
 
-    def button(self, n):
-        """The middle of the n-th title bar button from the right (0: close)."""
-        left, top = self.box[0], self.box[1]
-        # The grid's pink starts inside its first tile's 2-pixel bevel.
-        content_left, content_top = left - 2 - game_px(harness.GRID_LEFT), top - 2 - game_px(harness.GRID_TOP)
-        surface_right = content_left + game_px(harness.CLIENT[0]) + self.BORDER
-        x = surface_right - self.RIGHT - self.BUTTON * (n + 1) - self.SPACING * n + self.BUTTON // 2
-        y = content_top - self.BAR + (self.BAR - self.BUTTON) // 2 + self.BUTTON // 2
-        return x, y
-
-    def click(self, x, y):
+    def point(self, x, y):
         # Into weston's window from outside it: weston follows the pointer
         # from the moment it enters, and moves it before the button goes down.
-        desktop.xdotool("mousemove", "--sync", 1200, 1000)
+        desktop.xdotool("mousemove", "--sync", self.pixels[0] + 100, self.pixels[1] + 100)
         time.sleep(0.2)
         desktop.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.2)
-        desktop.xdotool("click", "1")
+
+    def away(self):
+        # Over the bare background (the panel's corner starts a terminal).
+        desktop.xdotool("mousemove", "--sync", 5, self.pixels[1] - 10)
+
+    def click(self, where, *how):
+        self.point(*where)
+        desktop.xdotool("click", *how, "1")
         time.sleep(0.2)
-        # Away, over the bare background: the panel's corner starts a terminal.
-        desktop.xdotool("mousemove", "--sync", 5, 790)
+        self.away()
 
-    def test_maximise_does_nothing_and_play_goes_on_until_closed(self):
+    def parts(self, what, check):
+        """The window's parts once `check` holds of them (and the game runs)."""
+        def probe():
+            self.game._alive()
+            parts = window_parts(screen())
+            return parts if parts and check(parts) else None
+
+        try:
+            return wait_for(what, probe, timeout=10, interval=0.2)
+        except harness.Failure:
+            self.fail("%s: the window shows %s, it opened as %s\n%s" % (what, window_parts(screen()), self.opened,
+                                                                       desktop.log(self.game.name)))
+
+    def grows(self, what, act, filled):
+        """What `act` makes of the window: it grows until `filled` holds of
+        its client area's size, and the board keeps its size and stays
+        centred in it."""
+        act()
+        parts = self.parts(what, lambda p: filled(size(p["client"])))
+        self.assertEqual(size(parts["grid"]), size(self.opened["grid"]), "the board kept its size")
+        for now, then, client in zip(centre(parts["grid"]), centre(self.opened["grid"]), zip(
+                centre(parts["client"]), centre(self.opened["client"]))):
+            self.assertLessEqual(abs((now - client[0]) - (then - client[1])), 2, "the board centred: %s" % parts)
+        return parts
+
+    def maximised(self, what, act):
+        return self.grows(what, act, lambda s: s[0] > self.pixels[0] * 0.9 and s[1] > self.pixels[1] * 0.8)
+
+    def restored(self, what):
+        return self.parts(what, lambda p: size(p["client"]) == size(self.opened["client"]))
+
+    def plays_on(self, slid, colours):
         game = self.game
-        self.click(*self.button(1))
-        time.sleep(1)  # what a maximised window would do, it would have done by now
-        game._alive()
-        self.assertEqual(grid_box(screen()), self.box,
-                         "the window neither grew nor moved:\n" + desktop.log(game.name))
+        game.press(game.buttons()[slid[0]])
+        wait_for("%s sliding" % slid[0], lambda: game.board()[0] == slid[1])
+        wait_for("the grey cell where it went", lambda: board_colours(screen()) == colours)
 
-        # The next frame the game draws is as valid as the ones before.
-        game.press(game.buttons()["3"])
-        slid = (("1", "2", "3", ""),) + OPENING[1:]
-        wait_for("1, 2, 3 sliding left", lambda: game.board() == slid)
-        wait_for("the grey cell at the row's end", lambda: board_colours(screen()) == ("PPPG", "PPPP", "PPPP", "PPPP"))
+    def test_maximise_double_click_and_fullscreen_keep_the_game_then_close_ends_it(self):
+        # The maximise button, then a move: the next frame is as valid as the last.
+        parts = self.maximised("maximised by its button", lambda: self.click(self.opened["buttons"][1]))
+        self.plays_on(("3", ("1", "2", "3", "")), ("PPPG", "PPPP", "PPPP", "PPPP"))
+        self.click(parts["buttons"][1])
+        self.restored("restored by the same button")
 
-        self.click(*self.button(0))
+        # A double click on the title: this Qt's title bar may take it for
+        # maximise or for two drags; either way the game plays on, and a
+        # maximised window is restored by another.
+        def title(p):
+            return (p["client"][0] + p["client"][2]) // 2, (p["bar"][0] + p["bar"][1]) // 2
+
+        self.click(title(self.opened), "--repeat", "2", "--delay", "80")
+        time.sleep(1)
+        parts = self.parts("the window after a double click on its title", lambda p: True)
+        if size(parts["client"]) != size(self.opened["client"]):
+            self.maximised("maximised by a double click on the title", lambda: None)
+            self.click(title(parts), "--repeat", "2", "--delay", "80")
+            parts = self.restored("restored by a double click")
+        self.plays_on(("1", ("", "1", "2", "3")), ("GPPP", "PPPP", "PPPP", "PPPP"))
+
+        # Fullscreen, as the compositor's own key asks for it, and back.
+        self.point(*centre(parts["client"]))
+        self.grows("fullscreen", lambda: desktop.xdotool("key", "super+shift+f"),
+                   lambda s: s[0] >= self.pixels[0] - 1 and s[1] >= self.pixels[1] - 1)
+        desktop.xdotool("key", "super+shift+f")
+        parts = self.restored("back from fullscreen")
+        self.away()
+
+        game = self.game
+        self.click(parts["buttons"][0])
         try:
             game.proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -147,9 +274,30 @@ class WaylandTitleBar(unittest.TestCase):
         self.assertNotRegex(log, r"Sanitizer|runtime error:|[Pp]rotocol error")
 
     def test_minimise_hides_the_window(self):
-        self.click(*self.button(2))
+        self.click(self.opened["buttons"][2])
         wait_for("the window minimised", lambda: grid_box(screen()) is None)
         self.game.stop()
+
+
+class TitleBarAtScale1(TitleBar, unittest.TestCase):
+    pass
+
+
+class TitleBarAtScale1_25(TitleBar, unittest.TestCase):
+    QT_SCALE = "1.25"
+
+
+class TitleBarAtScale1_5(TitleBar, unittest.TestCase):
+    QT_SCALE = "1.5"
+
+
+class TitleBarAtScale2(TitleBar, unittest.TestCase):
+    QT_SCALE = "2"
+
+
+class TitleBarOnAnOutputOfScale2(TitleBar, unittest.TestCase):
+    OUTPUT = 600, 450
+    WESTON_SCALE = 2
 
 
 def game_px(points):

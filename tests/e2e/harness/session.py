@@ -40,10 +40,10 @@ class Desktop(Processes):
             self.close()
             raise
 
-    def _start_x(self):
+    def _start_x(self, screen="1280x1024"):
         # The server picks a free display itself and writes its number.
         r, w = os.pipe()
-        proc = self.start("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        proc = self.start("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
                           pass_fds=(w,))
         os.close(w)
         number = read_line(r, proc)

@@ -2,6 +2,7 @@
 and the compositor's pixels (a Wayland client has no place on a screen that
 another client could ask for)."""
 
+import itertools
 import os
 import re
 import shutil
@@ -21,23 +22,26 @@ TOOLS = {
     "/usr/lib/%s/qt6/plugins/platforms/libqwayland-generic.so" % _MULTIARCH: "qt6-wayland",
 }
 
+_started = itertools.count()
 
-def start_weston(desktop, width=1280, height=1024, backend="headless"):
+
+def start_weston(desktop, width=1280, height=1024, backend="headless", scale=1):
     """Runs weston with the CPU renderer, so that there are pixels to look
     at, and returns its socket's name. The headless back end has no input
     devices; the x11 one shows the output in a window on the desktop's X
-    server (at its top-left corner), where xdotool's pointer reaches it."""
-    socket = "wayland-brikato-" + backend
-    proc = desktop.start("weston-" + backend, [
+    server (at its top-left corner), where xdotool's pointer reaches it.
+    `scale`: the output's own scale, each of its points that many pixels."""
+    socket = "wayland-brikato-%d" % next(_started)  # a name of its own, however the last one ended
+    proc = desktop.start(socket, [
         "weston", "--backend=%s-backend.so" % backend, "--use-pixman", "--width=%d" % width, "--height=%d" % height,
-        "--socket=" + socket, "--no-config", "--idle-time=0",
+        "--scale=%d" % scale, "--socket=" + socket, "--no-config", "--idle-time=0",
         # the screenshooter answers any client only with --debug
         "--debug"])
     path = os.path.join(desktop.env["XDG_RUNTIME_DIR"], socket)
 
     def listening():
         if proc.poll() is not None:
-            raise Failure("weston exited:\n" + desktop.log("weston-" + backend))
+            raise Failure("weston exited:\n" + desktop.log(socket))
         return os.path.exists(path)
 
     wait_for("weston's socket", listening)
@@ -62,9 +66,9 @@ def wayland_screenshot(desktop, socket):
 class WaylandGame(RunningGame):
     """The game on Qt's Wayland platform, on the compositor at `socket`."""
 
-    def __init__(self, desktop, program, socket, name="brikato-wayland"):
+    def __init__(self, desktop, program, socket, name="brikato-wayland", **extra_env):
         self.desktop, self.name, self.window = desktop, name, None
-        env = dict(desktop.env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket)
+        env = dict(desktop.env, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=socket, **extra_env)
         env.pop("DISPLAY", None)
         if "ASAN_OPTIONS" in env:
             # What the EGL driver keeps for the process's life is allocated
