@@ -80,7 +80,20 @@ void Form::click(Control& control)
     auto* button = dynamic_cast<CommandButton*>(&control);
     if (button == nullptr || !button->enabled()) return;
     if (button->take_focus_on_click()) set_focus(*button);
-    dispatch(button->on_click);
+    const std::uint64_t moves_before = moves_;
+    std::exception_ptr failure;
+    try {
+        if (button->on_click) button->on_click();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        on_click_handled(*button, ClickOutcome{!failure, moves_ != moves_before});
+    } catch (...) {
+        // The handler's failure, if it had one, is the cause of this one.
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) report(failure);
 }
 
 void Form::raise_initialize() { dispatch([this] { on_initialize(); }); }
@@ -89,21 +102,28 @@ void Form::raise_deactivate() { dispatch([this] { on_deactivate(); }); }
 void Form::dispatch(const std::function<void()>& handler)
 {
     if (!handler) return;
-    auto report = [this](const std::string& message) {
+    try {
+        handler();
+    } catch (...) {
+        report(std::current_exception());
+    }
+}
+
+void Form::report(const std::exception_ptr& failure) noexcept
+{
+    try {
+        std::string message;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            message = failure_text(e);
+        } catch (...) {
+            message = "Неизвестная ошибка.";
+        }
         if (reporter_)
             reporter_(message);
         else
             std::fprintf(stderr, "%s\n", message.c_str());
-    };
-    try {
-        try {
-            handler();
-            return;
-        } catch (const std::exception& e) {
-            report(failure_text(e));
-        } catch (...) {
-            report("Неизвестная ошибка.");
-        }
     } catch (...) {
         // Out of memory again while telling of a failure, or a reporter that
         // failed itself: say so where it needs no memory, and go on.

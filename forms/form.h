@@ -2,6 +2,8 @@
 // A form: a window's worth of named controls in one fixed order, the focus,
 // the click path and the failure report. Plain C++, no toolkit; a front end
 // shows a form and forwards the user's input to it.
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,12 @@ private:
     Storage items_;
 };
 
+// What became of a click, told to the form once its handler has run.
+struct ClickOutcome {
+    bool finished; // false: the handler failed, and its failure is reported next
+    bool moved;    // some control's Left or Top changed while the handler ran
+};
+
 // How a failure that ends a handler reaches the user.
 using FailureReporter = std::function<void(const std::string& message)>;
 
@@ -81,7 +89,9 @@ public:
 
     // The user's click on a control. A disabled control, or a label, does
     // nothing. A button that takes focus on click becomes the active control
-    // first; then its Click is raised.
+    // first; then its Click is raised, and once the handler has finished or
+    // failed the form's on_click_handled follows, before any failure is
+    // reported.
     void click(Control& control);
 
     // The form's own events.
@@ -125,9 +135,17 @@ protected:
 
     virtual void on_initialize() {}
     virtual void on_deactivate() {}
+    // After every click's handler, whether it finished or failed. A failure
+    // this throws is reported too, unless the handler's own comes first.
+    virtual void on_click_handled(const CommandButton& /*clicked*/, ClickOutcome /*outcome*/) {}
 
 private:
+    friend class Control;
     template <class T> T& add(std::string name);
+    // Tells the failure reporter; never throws.
+    void report(const std::exception_ptr& failure) noexcept;
+    // Called by a control whose place changed.
+    void count_move() { ++moves_; }
 
     Clock& clock_;
     Random& random_;
@@ -140,6 +158,7 @@ private:
     FormObserver* observer_ = nullptr;
     FailureReporter reporter_;
     AccessHook hook_;
+    std::uint64_t moves_ = 0;
 };
 
 } // namespace forms

@@ -32,6 +32,19 @@ public:
     forms::Label& text;
     forms::Control* clicked_with_focus_on = nullptr;
     bool off_clicked = false;
+    // What each click came to, as on_click_handled heard it; and a failure
+    // for it to throw, if not empty.
+    std::vector<std::string>* log = nullptr;
+    std::string handled_fails_with;
+
+protected:
+    void on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome) override
+    {
+        if (log)
+            log->push_back(clicked.current_name() + (outcome.finished ? " finished" : " failed") +
+                           (outcome.moved ? ", moved" : ""));
+        if (!handled_fails_with.empty()) throw forms::Error(handled_fails_with);
+    }
 };
 
 struct FormTest : ::testing::Test {
@@ -61,6 +74,42 @@ TEST_F(FormTest, ClickFocusesFirstThenRaises)
     EXPECT_EQ(form.active_control(), &form.on);
     form.click(form.text); // a label has no Click
     EXPECT_EQ(form.active_control(), &form.on);
+}
+
+// Once a click's handler has run, the form hears whether it finished and
+// whether anything moved, and only then is a failure reported.
+TEST_F(FormTest, AHandledClickIsToldHowItEndedBeforeItsFailureIsReported)
+{
+    std::vector<std::string> log;
+    form.log = &log;
+    form.set_failure_reporter([&](const std::string& m) { log.push_back("reported: " + m); });
+    struct Case {
+        const char* what;
+        std::function<void()> handler;
+        std::string handled_fails_with;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"a move", [this] { form.text.set_top(form.text.top() + 1); }, "", {"on finished, moved"}},
+        {"a write of the same place", [this] { form.text.set_left(form.text.left()); }, "", {"on finished"}},
+        {"no handler", nullptr, "", {"on finished"}},
+        {"a failure after a move", [this] { form.text.set_left(7); throw forms::Error("сбой"); }, "",
+         {"on failed, moved", "reported: сбой"}},
+        {"a failure after the handler", [] {}, "потом", {"on finished", "reported: потом"}},
+        {"two failures: the first is told", [] { throw forms::Error("сбой"); }, "потом",
+         {"on failed", "reported: сбой"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        form.on.on_click = c.handler;
+        form.handled_fails_with = c.handled_fails_with;
+        form.click(form.on);
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+    log.clear();
+    form.click(form.off);
+    form.click(form.text);
+    EXPECT_TRUE(log.empty()) << "a disabled button and a label are never clicked";
 }
 
 TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
