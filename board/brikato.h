@@ -70,6 +70,9 @@ protected:
     void on_deactivate() override { UserForm_Deactivate(); }
     // What a screen reader hears once a click is handled (board/speech.cpp).
     void on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome) override;
+    // In Russian (board/failure_words.h).
+    forms::FailureReport word_failure(const forms::Failure& failure) const override;
+    const char* unreported_failure_text() const noexcept override;
 
 private:
     // Names of the controls on the clicked tile's row (column), at 1..n in

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "forms/errors.h"
-
 namespace forms {
 
 Control& ControlCollection::item(std::string_view name) const
@@ -109,25 +107,27 @@ void Form::dispatch(const std::function<void()>& handler)
     }
 }
 
+FailureReport Form::word_failure(const Failure& failure) const { return {title_, std::string(failure.detail)}; }
+
+const char* Form::unreported_failure_text() const noexcept { return "A failure could not be reported."; }
+
 void Form::report(const std::exception_ptr& failure) noexcept
 {
     try {
-        std::string message;
+        FailureReport report;
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            message = failure_text(e);
+            report = word_failure(failure_of(e));
         } catch (...) {
-            message = "Неизвестная ошибка.";
+            report = word_failure(Failure{FailureKind::NotAnException, {}, nullptr});
         }
         if (reporter_)
-            reporter_(message);
+            reporter_(report);
         else
-            std::fprintf(stderr, "%s\n", message.c_str());
+            std::fprintf(stderr, "%s\n", report.text.c_str());
     } catch (...) {
-        // Out of memory again while telling of a failure, or a reporter that
-        // failed itself: say so where it needs no memory, and go on.
-        std::fputs("Действие не выполнено, и сообщить об этом не удалось.\n", stderr);
+        std::fprintf(stderr, "%s\n", unreported_failure_text());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "forms/arrow_focus.h"
 #include "forms/clock.h"
 #include "forms/control.h"
+#include "forms/errors.h"
 #include "forms/observer.h"
 #include "forms/random.h"
 #include "forms/style.h"
@@ -62,8 +63,14 @@ struct ClickOutcome {
     bool moved;    // some control's Left or Top changed while the handler ran
 };
 
+// A failure that ended a handler, worded for the user.
+struct FailureReport {
+    std::string title;
+    std::string text;
+};
+
 // How a failure that ends a handler reaches the user.
-using FailureReporter = std::function<void(const std::string& message)>;
+using FailureReporter = std::function<void(const FailureReport& report)>;
 
 class Form {
 public:
@@ -98,8 +105,9 @@ public:
     void raise_initialize();
     void raise_deactivate();
 
-    // Runs an event handler; a failure it throws ends it and goes to the
-    // failure reporter, never further.
+    // Runs an event handler; a failure it throws ends it and goes, worded by
+    // word_failure, to the failure reporter (without one, to standard error),
+    // never further.
     void dispatch(const std::function<void()>& handler);
 
     // Has assistive technologies speak `text` (a change the user did not ask
@@ -138,6 +146,13 @@ protected:
     // After every click's handler, whether it finished or failed. A failure
     // this throws is reported too, unless the handler's own comes first.
     virtual void on_click_handled(const CommandButton& /*clicked*/, ClickOutcome /*outcome*/) {}
+    // Words a failure for the user. A form that words none shows the form's
+    // title and the failure's detail.
+    virtual FailureReport word_failure(const Failure& failure) const;
+    // Written to standard error when a failure could be neither worded nor
+    // reported (out of memory again, or a reporter that failed): a text that
+    // needs no memory.
+    virtual const char* unreported_failure_text() const noexcept;
 
 private:
     friend class Control;

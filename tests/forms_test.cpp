@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <new>
 #include <optional>
@@ -61,7 +62,8 @@ TEST_F(FormTest, ItemFindsByExactNameAndFailsClearlyOtherwise)
         FAIL() << "a look-up is case-sensitive";
     } catch (const forms::MissingControl& e) {
         EXPECT_EQ(e.name(), "ON");
-        EXPECT_NE(std::string(e.what()).find("«ON»"), std::string::npos) << e.what();
+        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::MissingControl);
+        EXPECT_EQ(forms::failure_of(e).detail, "ON");
     }
 }
 
@@ -82,7 +84,7 @@ TEST_F(FormTest, AHandledClickIsToldHowItEndedBeforeItsFailureIsReported)
 {
     std::vector<std::string> log;
     form.log = &log;
-    form.set_failure_reporter([&](const std::string& m) { log.push_back("reported: " + m); });
+    form.set_failure_reporter([&](const forms::FailureReport& r) { log.push_back("reported: " + r.text); });
     struct Case {
         const char* what;
         std::function<void()> handler;
@@ -112,54 +114,64 @@ TEST_F(FormTest, AHandledClickIsToldHowItEndedBeforeItsFailureIsReported)
     EXPECT_TRUE(log.empty()) << "a disabled button and a label are never clicked";
 }
 
+// A form that words none of its failures shows its title and the detail.
 TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
 {
+    form.set_title("Две кнопки");
     std::vector<std::string> reported;
-    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    form.set_failure_reporter([&](const forms::FailureReport& r) { reported.push_back(r.title + ": " + r.text); });
     form.on.on_click = [] { throw forms::Error("сбой"); };
     EXPECT_NO_THROW(form.click(form.on));
     form.on.on_click = [] { throw 42; };
     EXPECT_NO_THROW(form.click(form.on));
-    EXPECT_EQ(reported, (std::vector<std::string>{"сбой", "Неизвестная ошибка."}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Две кнопки: сбой", "Две кнопки: "}));
 }
 
-// A standard library failure is told in Russian, its kind first, and its own
-// text after it.
-TEST_F(FormTest, AStandardFailureIsReportedInRussianWithItsDetailAfter)
+// A failure is told by the most specific kind that fits it, and its own text.
+TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
 {
-    std::vector<std::string> reported;
-    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    using K = forms::FailureKind;
     struct Case {
         std::function<void()> fail;
-        std::string text;
+        K kind;
+        std::string detail;
     };
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "Не хватило памяти. Подробности: std::bad_alloc"},
-        {[] { throw std::out_of_range("vector::at"); }, "Значение вне допустимого диапазона. Подробности: vector::at"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, "Превышена допустимая длина. Подробности: basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент. Подробности: stoi"},
-        {[] { throw std::logic_error("broken"); }, "Внутренняя ошибка программы. Подробности: broken"},
-        {[] { throw std::overflow_error("bitset::to_ulong"); }, "Арифметическое переполнение. Подробности: bitset::to_ulong"},
-        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
-         "Системная ошибка. Подробности: open: Permission denied"},
-        {[] { throw std::runtime_error(""); }, "Ошибка во время выполнения."},
-        {[] { std::function<void()>{}(); }, "Вызов пустой функции. Подробности: bad_function_call"},
-        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению. Подробности: bad optional access"},
-        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка. Подробности: std::bad_exception"},
-        // The layer's own failures are written for the user already.
-        {[] { throw forms::Overflow("Переполнение."); }, "Переполнение."},
+        {[] { throw std::bad_alloc(); }, K::OutOfMemory, "std::bad_alloc"},
+        {[] { throw std::out_of_range("vector::at"); }, K::OutOfRange, "vector::at"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, K::LengthError, "basic_string::_M_create"},
+        {[] { (void)std::stoi("x"); }, K::InvalidArgument, "stoi"},
+        {[] { throw std::logic_error("broken"); }, K::LogicError, "broken"},
+        {[] { throw std::overflow_error("bitset::to_ulong"); }, K::OverflowError, "bitset::to_ulong"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); }, K::SystemError,
+         "open: Permission denied"},
+        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, "read: iostream error"},
+        {[] { throw std::runtime_error(""); }, K::RuntimeError, ""},
+        {[] { std::function<void()>{}(); }, K::EmptyFunction, "bad_function_call"},
+        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, "bad optional access"},
+        {[] { throw std::bad_exception(); }, K::OtherException, "std::bad_exception"},
+        // The layer's own before the standard kinds they derive from.
+        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Overflow,
+         "40000.000000 does not fit an integer from -32768 to 32767"},
+        {[] { throw forms::NoActiveControl(); }, K::NoActiveControl, "no active control"},
+        {[] { throw forms::Error("сбой"); }, K::Error, "сбой"},
     };
     for (const Case& c : cases) {
-        form.on.on_click = c.fail;
-        reported.clear();
-        EXPECT_NO_THROW(form.click(form.on));
-        EXPECT_EQ(reported, std::vector<std::string>{c.text});
+        try {
+            c.fail();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::exception& e) {
+            const forms::Failure failure = forms::failure_of(e);
+            EXPECT_EQ(failure.kind, c.kind) << e.what();
+            EXPECT_EQ(failure.detail, c.detail);
+            EXPECT_EQ(failure.exception, &e);
+        }
     }
 }
 
 TEST_F(FormTest, AReporterThatFailsDoesNotTakeTheProgramDown)
 {
-    form.set_failure_reporter([](const std::string&) { throw std::bad_alloc(); });
+    form.set_failure_reporter([](const forms::FailureReport&) { throw std::bad_alloc(); });
     form.on.on_click = [] { throw std::bad_alloc(); };
     EXPECT_NO_THROW(form.click(form.on));
 }

@@ -88,7 +88,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
     watch_screen();
 
     form.set_observer(this);
-    form.set_failure_reporter([this](const std::string& message) { report_failure(message); });
+    form.set_failure_reporter([this](const FailureReport& report) { report_failure(report); });
     // The widget to hold the focus once the window is active.
     if (const Control* active = form.active_control()) focus_changed(active);
 }
@@ -257,13 +257,12 @@ void FormWindow::accessible_text_changed(const Control& control)
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
 
-void FormWindow::report_failure(const std::string& message)
+void FormWindow::report_failure(const FailureReport& report)
 {
     // Window-modal and opened, not exec()'d: the event loop that was running
     // goes on running, and the box deletes itself once closed.
-    auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(form_.title()) + QStringLiteral(" — ошибка"),
-                                QStringLiteral("Действие не выполнено.\n") + to_qstring(message), QMessageBox::Ok,
-                                this);
+    auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(report.title), to_qstring(report.text),
+                                QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

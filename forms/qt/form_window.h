@@ -50,7 +50,7 @@ private:
     void screen_changed();
     void centre_on_screen();
     void shield_maximise_button();
-    void report_failure(const std::string& message);
+    void report_failure(const FailureReport& report);
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> widgets_;
