@@ -81,8 +81,11 @@ public:
 
     const ControlCollection& controls() const { return controls_; }
 
-    // The control holding the focus, or null.
+    // The control holding the focus, or null; passes the access hook.
     Control* active_control() const;
+    // The same, read without the access hook: for a front end showing the
+    // form, and for tests looking at it.
+    Control* current_active_control() const { return active_; }
     // Gives `control` the focus if it can take it; returns whether it did.
     bool set_focus(Control& control);
     // Moves the focus to the next (or previous) control in tab order, among

@@ -90,7 +90,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
     form.set_observer(this);
     form.set_failure_reporter([this](const FailureReport& report) { report_failure(report); });
     // The widget to hold the focus once the window is active.
-    if (const Control* active = form.active_control()) focus_changed(active);
+    if (const Control* active = form.current_active_control()) focus_changed(active);
 }
 
 FormWindow::~FormWindow()
