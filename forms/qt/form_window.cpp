@@ -45,9 +45,6 @@ QLabel* make_label(const Label& control, QWidget* parent)
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, to_qcolor(control.back_color()));
     label->setPalette(palette);
-    // Labels write in the system's button-text colour, as buttons do, where
-    // it reads on the label's colour.
-    keep_text_legible(label, to_qcolor(control.back_color()));
     label->setAutoFillBackground(true);
     label->setText(to_qstring(control.current_caption()));
     return label;
@@ -83,6 +80,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
         widgets_.emplace(&control, widget);
         apply_accessible_text(*widget, control);
     }
+    write_texts_legibly();
     announcer_ = new Announcer(this);
     lay_out();
     watch_screen();
@@ -122,6 +120,19 @@ void FormWindow::watch_screen()
 {
     disconnect(dpi_watch_);
     dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    // The window's palette is the desktop theme's, but for its own colour.
+    if (event->type() == QEvent::PaletteChange) write_texts_legibly();
+    QWidget::changeEvent(event);
+}
+
+void FormWindow::write_texts_legibly()
+{
+    const QColor system = palette().color(QPalette::Active, QPalette::ButtonText);
+    for (const auto& [control, widget] : widgets_) write_legibly(*widget, system, to_qcolor(control->back_color()));
 }
 
 bool FormWindow::event(QEvent* event)
