@@ -32,8 +32,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
-    // The arrow keys on a button move the focus on the form's grid
-    // (forms/arrow_focus.h), not along the tab order; and on Wayland, once
+    // The arrow keys on a button move the focus to the nearest like control
+    // that way (forms/arrow_focus.h), not along the tab order; and on Wayland, once
     // the window is exposed, its title bar's maximise button is shielded.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
