@@ -32,8 +32,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
-    // The arrow keys on a button move the focus to the nearest like control
-    // that way (forms/arrow_focus.h), not along the tab order; and on Wayland, once
+    // The arrow keys on a button move the focus on the form's grid
+    // (forms/arrow_focus.h), not along the tab order; and on Wayland, once
     // the window is exposed, its title bar's maximise button is shielded.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,11 +50,11 @@ private:
     void lay_out();
     // Follows the logical DPI of the screen the window is on.
     void watch_screen();
-    void write_texts_legibly();
     void screen_changed();
     void centre_on_screen();
     void shield_maximise_button();
     void report_failure(const FailureReport& report);
+    void write_texts_legibly();
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> widgets_;
