@@ -1,8 +1,9 @@
 #include "board/speech.h"
 
+#include <algorithm>
 #include <array>
-#include <span>
 #include <cmath>
+#include <span>
 
 #include "board/brikato.h"
 
@@ -61,30 +62,20 @@ void Brikato::give_voice()
 {
     B16.set_accessible_name(board::empty_cell_name);
     describe_places();
-
-    // A tile's click: once it has moved the board, the clock label's new text
-    // is spoken; a click that moved nothing says nothing.
-    const auto grid = grid_controls();
-    for (forms::CommandButton* tile : std::span(grid).first(15)) {
-        tile->on_click = [this, handler = std::move(tile->on_click)] {
-            const float left = B16.current_left(), top = B16.current_top();
-            run_then_describe(handler);
-            if (B16.current_left() != left || B16.current_top() != top) announce(TIM.current_caption());
-        };
-    }
-    shuf.on_click = [this, handler = std::move(shuf.on_click)] {
-        run_then_describe(handler);
-        announce(board::new_game_text);
-    };
 }
 
-void Brikato::run_then_describe(const std::function<void()>& handler)
+// Every click, finished or failed, has the places told afresh. Then a tile's
+// click that moved the board has the clock label's new text spoken (one that
+// moved nothing says nothing), and the shuffle says that a new game began.
+void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
 {
-    try {
-        handler();
-    } catch (...) {
-        describe_places();
-        throw;
-    }
     describe_places();
+    if (!outcome.finished) return;
+    if (&clicked == &shuf) {
+        announce(board::new_game_text);
+        return;
+    }
+    const auto grid = grid_controls();
+    const auto tiles = std::span(grid).first(15);
+    if (outcome.moved && std::ranges::find(tiles, &clicked) != tiles.end()) announce(TIM.current_caption());
 }

@@ -17,8 +17,6 @@ struct MoveLog : forms::FormObserver {
         moves.push_back(c.current_name() + "@" + std::to_string(static_cast<int>(c.current_left())) + "," +
                         std::to_string(static_cast<int>(c.current_top())));
     }
-    void caption_changed(const forms::Control&) override {}
-    void focus_changed(const forms::Control*) override {}
 };
 
 class SlideTest : public BoardTest {
@@ -236,7 +234,7 @@ TEST(UnstartedClock, AMoveFailsClearlyUntilAShuffleStartsTheClock)
     Brikato board(clock, random);
     ASSERT_FALSE(board.StartTime.has_value());
     std::vector<std::string> failures;
-    board.set_failure_reporter([&](const std::string& m) { failures.push_back(m); });
+    board.set_failure_reporter([&](const forms::FailureReport& r) { failures.push_back(r.text); });
 
     board.click(board.B1);
     ASSERT_EQ(failures.size(), 1u);

@@ -5,7 +5,6 @@
 #include <qdrawutil.h>
 
 #include "forms/qt/convert.h"
-#include "forms/qt/legible_text.h"
 
 namespace forms::qt {
 
@@ -53,15 +52,14 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     const QRect area = rect();
     const QColor back = to_qcolor(control_.back_color());
     // Drawn in the same colours whether enabled or not: a disabled button is
-    // part of the picture (the empty cell, the backdrop), not a dimmed control.
+    // part of the form's picture, as the form colours it, not a dimmed control.
     QPalette bevel = palette();
     bevel.setCurrentColorGroup(QPalette::Active);
     const QBrush fill(back);
     qDrawWinButton(&painter, area, bevel, isDown(), &fill);
 
-    // The system's button-text colour, unless it would not read on this
-    // button's own colour (a light one from a dark theme on a pink tile).
-    const QColor ink = legible_on(bevel.color(QPalette::ButtonText), back);
+    // Its window keeps the text colour legible on the button's own colour.
+    const QColor ink = bevel.color(QPalette::ButtonText);
     painter.setPen(ink);
     painter.setFont(font());
     const QRect text_area = isDown() ? area.translated(1, 1) : area;
