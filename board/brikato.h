@@ -69,6 +69,7 @@ public:
 protected:
     void on_initialize() override { UserForm_Initialize(); }
     void on_deactivate() override { UserForm_Deactivate(); }
+    void on_arrow_held(const forms::Control& focused) override; // board/speech.cpp
 
 private:
     // Names of the controls on the clicked tile's row (column), at 1..n in

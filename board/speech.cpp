@@ -1,9 +1,10 @@
 #include "board/speech.h"
 
 #include <array>
-#include <span>
+#include <algorithm>
 #include <cmath>
 
+#include "board/announcements.h"
 #include "board/brikato.h"
 
 namespace board {
@@ -42,6 +43,25 @@ std::string place_text(float left, float top) { return place_words(left, top); }
 
 } // namespace board
 
+namespace {
+
+// The board as it stands, read without the access hook.
+board::Cells cells_of(const std::array<forms::CommandButton*, 16>& grid)
+{
+    board::Cells cells;
+    cells.fill(-1);
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        const float column = (grid[n]->current_left() - board::grid_left) / board::cell;
+        const float row = (grid[n]->current_top() - board::grid_top) / board::cell;
+        if (column < 0 || column > 3 || row < 0 || row > 3 || column != std::floor(column) || row != std::floor(row))
+            continue;
+        cells[static_cast<std::size_t>(row * 4 + column)] = n + 1 == grid.size() ? 0 : static_cast<int>(n + 1);
+    }
+    return cells;
+}
+
+} // namespace
+
 std::array<forms::CommandButton*, 16> Brikato::grid_controls()
 {
     return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
@@ -63,19 +83,32 @@ void Brikato::give_voice()
     describe_places();
 
     // A tile's click: once it has moved the board, the clock label's new text
-    // is spoken; a click that moved nothing says nothing.
+    // is spoken and where the tile now stands (or that the board is in order);
+    // a click that moved nothing says so. A click that failed says nothing.
     const auto grid = grid_controls();
-    for (forms::CommandButton* tile : std::span(grid).first(15)) {
-        tile->on_click = [this, handler = std::move(tile->on_click)] {
+    for (int n = 1; n <= 15; ++n) {
+        forms::CommandButton* tile = grid[static_cast<std::size_t>(n - 1)];
+        tile->on_click = [this, n, handler = std::move(tile->on_click)] {
             const float left = B16.current_left(), top = B16.current_top();
             run_then_describe(handler);
-            if (B16.current_left() != left || B16.current_top() != top) announce(TIM.current_caption());
+            if (B16.current_left() != left || B16.current_top() != top)
+                announce(board::move_text(TIM.current_caption(), cells_of(grid_controls()), n));
+            else
+                announce(board::refused_text);
         };
     }
     shuf.on_click = [this, handler = std::move(shuf.on_click)] {
         run_then_describe(handler);
-        announce(board::new_game_text);
+        announce(board::deal_text(cells_of(grid_controls())));
     };
+}
+
+// An arrow that leaves the focus where it is: on a tile, the edge of the board
+// (or the empty cell against it) is that way.
+void Brikato::on_arrow_held(const forms::Control& focused)
+{
+    const auto grid = grid_controls();
+    if (std::find(grid.begin(), grid.end(), &focused) != grid.end()) announce(board::edge_text);
 }
 
 void Brikato::run_then_describe(const std::function<void()>& handler)

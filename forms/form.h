@@ -125,6 +125,8 @@ protected:
 
     virtual void on_initialize() {}
     virtual void on_deactivate() {}
+    // An arrow key found no control to move the focus to from `focused`.
+    virtual void on_arrow_held(const Control& /*focused*/) {}
 
 private:
     template <class T> T& add(std::string name);
