@@ -88,6 +88,7 @@ private:
     // B1..B15, then the empty cell B16.
     std::array<forms::CommandButton*, 16> grid_controls();
     void describe_places();
-    // Runs a click's handler and tells the places afresh, whether it ends or fails.
-    void run_then_describe(const std::function<void()>& handler);
+    // Runs a click's handler, then `say` if it ended, and tells the places
+    // afresh, whether it ends or fails.
+    void run_then_describe(const std::function<void()>& handler, const std::function<void()>& say);
 };

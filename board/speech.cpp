@@ -90,16 +90,16 @@ void Brikato::give_voice()
         forms::CommandButton* tile = grid[static_cast<std::size_t>(n - 1)];
         tile->on_click = [this, n, handler = std::move(tile->on_click)] {
             const float left = B16.current_left(), top = B16.current_top();
-            run_then_describe(handler);
-            if (B16.current_left() != left || B16.current_top() != top)
-                announce(board::move_text(TIM.current_caption(), cells_of(grid_controls()), n));
-            else
-                announce(board::refused_text);
+            run_then_describe(handler, [&] {
+                if (B16.current_left() != left || B16.current_top() != top)
+                    announce(board::move_text(TIM.current_caption(), cells_of(grid_controls()), n));
+                else
+                    announce(board::refused_text);
+            });
         };
     }
     shuf.on_click = [this, handler = std::move(shuf.on_click)] {
-        run_then_describe(handler);
-        announce(board::deal_text(cells_of(grid_controls())));
+        run_then_describe(handler, [this] { announce(board::deal_text(cells_of(grid_controls()))); });
     };
 }
 
@@ -111,10 +111,13 @@ void Brikato::on_arrow_held(const forms::Control& focused)
     if (std::find(grid.begin(), grid.end(), &focused) != grid.end()) announce(board::edge_text);
 }
 
-void Brikato::run_then_describe(const std::function<void()>& handler)
+// The word goes before the places: a screen reader takes the events in
+// order, and after a new deal there are sixteen places to tell.
+void Brikato::run_then_describe(const std::function<void()>& handler, const std::function<void()>& say)
 {
     try {
         handler();
+        say();
     } catch (...) {
         describe_places();
         throw;
