@@ -10,7 +10,7 @@ struct Board {
     forms::ManualClock clock{36000};
     forms::SystemRandom random;
     Brikato board{clock, random};
-    Board() { board.set_failure_reporter([](const std::string&) { std::abort(); }); }
+    Board() { board.set_failure_reporter([](const forms::FailureReport&) { std::abort(); }); }
 };
 
 // B1 next to the empty cell: it slides in and, clicked again, back out.

@@ -1,5 +1,7 @@
 #include "board/brikato.h"
 
+#include "board/failure_words.h"
+
 Brikato::Brikato(forms::Clock& clock, forms::Random& random)
     : BoardLayout(clock, random),
       B1(button("B1")), B3(button("B3")), B2(button("B2")), B5(button("B5")), B8(button("B8")),
@@ -36,6 +38,13 @@ forms::CommandButton& Brikato::button(const char* name)
 {
     return static_cast<forms::CommandButton&>(controls().item(name));
 }
+
+forms::FailureReport Brikato::word_failure(const forms::Failure& failure) const
+{
+    return board::failure_report(title(), failure);
+}
+
+const char* Brikato::unreported_failure_text() const noexcept { return board::unreported_failure_text; }
 
 void Brikato::UserForm_Initialize() { StartTime = clock().seconds_since_midnight(); }
 

@@ -5,7 +5,6 @@
 // names and coordinates, read afresh at each use.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,7 +68,13 @@ public:
 protected:
     void on_initialize() override { UserForm_Initialize(); }
     void on_deactivate() override { UserForm_Deactivate(); }
-    void on_arrow_held(const forms::Control& focused) override; // board/speech.cpp
+    // What a screen reader hears once a click is handled (board/speech.cpp).
+    void on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome) override;
+    // In Russian (board/failure_words.h).
+    forms::FailureReport word_failure(const forms::Failure& failure) const override;
+    const char* unreported_failure_text() const noexcept override;
+    // An arrow key that left the focus where it was (board/speech.cpp).
+    void on_arrow_held(const forms::Control& focused) override;
 
 private:
     // Names of the controls on the clicked tile's row (column), at 1..n in
@@ -82,13 +87,12 @@ private:
                std::int16_t end, std::int16_t pitch, const std::vector<std::string>& names, int step);
     void write_clock_text();
 
-    // Assistive technologies (board/speech.cpp): the empty cell's name, each
-    // grid control's place, and what every click changed.
+    // Assistive technologies (board/speech.cpp): the empty cell's name and
+    // each grid control's place, as the window opens.
     void give_voice();
     // B1..B15, then the empty cell B16.
     std::array<forms::CommandButton*, 16> grid_controls();
     void describe_places();
-    // Runs a click's handler, then `say` if it ended, and tells the places
-    // afresh, whether it ends or fails.
-    void run_then_describe(const std::function<void()>& handler, const std::function<void()>& say);
+    // The words for a click that finished (board/announcements.h).
+    void say_after(const forms::CommandButton& clicked, bool moved);
 };

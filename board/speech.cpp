@@ -1,8 +1,9 @@
 #include "board/speech.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "board/announcements.h"
 #include "board/brikato.h"
@@ -81,26 +82,39 @@ void Brikato::give_voice()
 {
     B16.set_accessible_name(board::empty_cell_name);
     describe_places();
+}
 
-    // A tile's click: once it has moved the board, the clock label's new text
-    // is spoken and where the tile now stands (or that the board is in order);
-    // a click that moved nothing says so. A click that failed says nothing.
-    const auto grid = grid_controls();
-    for (int n = 1; n <= 15; ++n) {
-        forms::CommandButton* tile = grid[static_cast<std::size_t>(n - 1)];
-        tile->on_click = [this, n, handler = std::move(tile->on_click)] {
-            const float left = B16.current_left(), top = B16.current_top();
-            run_then_describe(handler, [&] {
-                if (B16.current_left() != left || B16.current_top() != top)
-                    announce(board::move_text(TIM.current_caption(), cells_of(grid_controls()), n));
-                else
-                    announce(board::refused_text);
-            });
-        };
+// Every click, finished or failed, has the places told afresh. A click that
+// finished is first put into words: a tile's that moved the board, the clock
+// label's new text and where the tile now stands (or that the board is in
+// order); a tile's that moved nothing, that it did not; the shuffle's, the new
+// deal. The words go before the places: a screen reader takes the events in
+// order, and after a new deal there are sixteen places to tell.
+void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
+{
+    try {
+        if (outcome.finished) say_after(clicked, outcome.moved);
+    } catch (...) {
+        describe_places();
+        throw;
     }
-    shuf.on_click = [this, handler = std::move(shuf.on_click)] {
-        run_then_describe(handler, [this] { announce(board::deal_text(cells_of(grid_controls()))); });
-    };
+    describe_places();
+}
+
+void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
+{
+    const auto grid = grid_controls();
+    if (&clicked == &shuf) {
+        announce(board::deal_text(cells_of(grid)));
+        return;
+    }
+    const auto tiles = std::span(grid).first(15);
+    const auto tile = std::ranges::find(tiles, &clicked);
+    if (tile == tiles.end()) return;
+    if (moved)
+        announce(board::move_text(TIM.current_caption(), cells_of(grid), static_cast<int>(tile - tiles.begin()) + 1));
+    else
+        announce(board::refused_text);
 }
 
 // An arrow that leaves the focus where it is: on a tile, the edge of the board
@@ -108,19 +122,5 @@ void Brikato::give_voice()
 void Brikato::on_arrow_held(const forms::Control& focused)
 {
     const auto grid = grid_controls();
-    if (std::find(grid.begin(), grid.end(), &focused) != grid.end()) announce(board::edge_text);
-}
-
-// The word goes before the places: a screen reader takes the events in
-// order, and after a new deal there are sixteen places to tell.
-void Brikato::run_then_describe(const std::function<void()>& handler, const std::function<void()>& say)
-{
-    try {
-        handler();
-        say();
-    } catch (...) {
-        describe_places();
-        throw;
-    }
-    describe_places();
+    if (std::ranges::find(grid, &focused) != grid.end()) announce(board::edge_text);
 }

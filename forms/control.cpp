@@ -24,6 +24,7 @@ const std::string& Control::caption() const { hook(AccessKind::Read, "Caption");
 void Control::set_left(float value)
 {
     hook(AccessKind::Write, "Left");
+    if (value != left_) form_.count_move();
     left_ = value;
     if (auto* o = form_.observer()) o->control_moved(*this);
 }
@@ -31,6 +32,7 @@ void Control::set_left(float value)
 void Control::set_top(float value)
 {
     hook(AccessKind::Write, "Top");
+    if (value != top_) form_.count_move();
     top_ = value;
     if (auto* o = form_.observer()) o->control_moved(*this);
 }

@@ -4,7 +4,6 @@
 #include <ios>
 #include <new>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <typeinfo>
 #include <variant>
@@ -13,41 +12,47 @@ namespace forms {
 
 namespace {
 
-// What kind of failure a standard exception is, said in Russian, the most
-// specific kind first.
-const char* kind_of(const std::exception& e)
+template <class T> bool is(const std::exception& e) { return dynamic_cast<const T*>(&e) != nullptr; }
+
+// The most specific kind first.
+FailureKind kind_of(const std::exception& e)
 {
-    if (dynamic_cast<const std::bad_alloc*>(&e)) return "Не хватило памяти.";
-    if (dynamic_cast<const std::out_of_range*>(&e)) return "Значение вне допустимого диапазона.";
-    if (dynamic_cast<const std::length_error*>(&e)) return "Превышена допустимая длина.";
-    if (dynamic_cast<const std::invalid_argument*>(&e)) return "Недопустимый аргумент.";
-    if (dynamic_cast<const std::domain_error*>(&e)) return "Значение вне области определения.";
-    if (dynamic_cast<const std::logic_error*>(&e)) return "Внутренняя ошибка программы.";
-    if (dynamic_cast<const std::overflow_error*>(&e)) return "Арифметическое переполнение.";
-    if (dynamic_cast<const std::underflow_error*>(&e)) return "Арифметическая потеря точности.";
-    if (dynamic_cast<const std::range_error*>(&e)) return "Результат вне допустимого диапазона.";
-    if (dynamic_cast<const std::ios_base::failure*>(&e)) return "Ошибка ввода-вывода.";
-    if (dynamic_cast<const std::system_error*>(&e)) return "Системная ошибка.";
-    if (dynamic_cast<const std::runtime_error*>(&e)) return "Ошибка во время выполнения.";
-    if (dynamic_cast<const std::bad_function_call*>(&e)) return "Вызов пустой функции.";
-    if (dynamic_cast<const std::bad_optional_access*>(&e) || dynamic_cast<const std::bad_variant_access*>(&e))
-        return "Обращение к отсутствующему значению.";
-    if (dynamic_cast<const std::bad_cast*>(&e)) return "Недопустимое приведение типа.";
-    return "Непредвиденная ошибка.";
+    if (is<MissingControl>(e)) return FailureKind::MissingControl;
+    if (is<Overflow>(e)) return FailureKind::Overflow;
+    if (is<NoActiveControl>(e)) return FailureKind::NoActiveControl;
+    if (is<Error>(e)) return FailureKind::Error;
+    if (is<std::bad_alloc>(e)) return FailureKind::OutOfMemory;
+    if (is<std::out_of_range>(e)) return FailureKind::OutOfRange;
+    if (is<std::length_error>(e)) return FailureKind::LengthError;
+    if (is<std::invalid_argument>(e)) return FailureKind::InvalidArgument;
+    if (is<std::domain_error>(e)) return FailureKind::DomainError;
+    if (is<std::logic_error>(e)) return FailureKind::LogicError;
+    if (is<std::overflow_error>(e)) return FailureKind::OverflowError;
+    if (is<std::underflow_error>(e)) return FailureKind::UnderflowError;
+    if (is<std::range_error>(e)) return FailureKind::RangeError;
+    if (is<std::ios_base::failure>(e)) return FailureKind::InputOutput;
+    if (is<std::system_error>(e)) return FailureKind::SystemError;
+    if (is<std::runtime_error>(e)) return FailureKind::RuntimeError;
+    if (is<std::bad_function_call>(e)) return FailureKind::EmptyFunction;
+    if (is<std::bad_optional_access>(e) || is<std::bad_variant_access>(e)) return FailureKind::MissingValue;
+    if (is<std::bad_cast>(e)) return FailureKind::BadCast;
+    return FailureKind::OtherException;
 }
 
 } // namespace
 
-std::string failure_text(const std::exception& e)
+Overflow::Overflow(double value, std::intmax_t lowest, std::intmax_t highest)
+    : Error(std::to_string(value) + " does not fit an integer from " + std::to_string(lowest) + " to " +
+            std::to_string(highest)),
+      value_(value), lowest_(lowest), highest_(highest)
 {
-    // The layer's own failures are written for the user already.
-    if (dynamic_cast<const Error*>(&e)) return e.what();
-    std::string text = kind_of(e);
-    if (const std::string_view detail = e.what(); !detail.empty()) {
-        text += " Подробности: ";
-        text += detail;
-    }
-    return text;
+}
+
+Failure failure_of(const std::exception& e)
+{
+    const FailureKind kind = kind_of(e);
+    if (kind == FailureKind::MissingControl) return {kind, static_cast<const MissingControl&>(e).name(), &e};
+    return {kind, e.what(), &e};
 }
 
 } // namespace forms

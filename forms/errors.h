@@ -1,18 +1,17 @@
 #pragma once
-// Failures raised by the forms layer. Their messages are meant for the user
-// and are therefore in Russian; the form's dispatch shows them as they are.
+// Failures: those the forms layer raises itself, and how it tells any failure
+// that ended a handler, by its kind and its detail. The layer words nothing for
+// the user; the form that shows them does (Form::word_failure).
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
-// The text the user is shown for a failure that ended a handler: an Error's
-// own message; for any other exception, what kind of failure it was, in
-// Russian, then its own (English) text as the detail.
-std::string failure_text(const std::exception& e);
-
-// Base of every failure the layer raises itself.
+// Base of the failures the layer raises, and of a program's own failures whose
+// message is written for the user.
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -21,8 +20,7 @@ public:
 // Item(name) found no control of that name.
 class MissingControl : public Error {
 public:
-    explicit MissingControl(const std::string& name)
-        : Error("Элемент «" + name + "» не найден на форме."), name_(name) {}
+    explicit MissingControl(const std::string& name) : Error("no control named \"" + name + "\""), name_(name) {}
     const std::string& name() const { return name_; }
 
 private:
@@ -32,13 +30,60 @@ private:
 // A fractional value did not fit the integer it was converted to.
 class Overflow : public Error {
 public:
-    using Error::Error;
+    Overflow(double value, std::intmax_t lowest, std::intmax_t highest);
+    double value() const { return value_; }
+    std::intmax_t lowest() const { return lowest_; }
+    std::intmax_t highest() const { return highest_; }
+
+private:
+    double value_;
+    std::intmax_t lowest_, highest_;
 };
 
 // The form has no active control where one was needed.
 class NoActiveControl : public Error {
 public:
-    NoActiveControl() : Error("Нет активного элемента: не понятно, какая кнопка нажата.") {}
+    NoActiveControl() : Error("no active control") {}
 };
+
+// What kind of failure ended a handler: one of the layer's own, an Error of
+// the program's, one of the standard library's kinds (the most specific that
+// fits), or none of those.
+enum class FailureKind {
+    MissingControl,  // detail: the name looked up
+    Overflow,        // see the Overflow itself for its value and range
+    NoActiveControl,
+    Error,           // any other Error; detail: its message, written for the user
+    OutOfMemory,     // std::bad_alloc
+    OutOfRange,      // std::out_of_range
+    LengthError,     // std::length_error
+    InvalidArgument, // std::invalid_argument
+    DomainError,     // std::domain_error
+    LogicError,      // any other std::logic_error
+    OverflowError,   // std::overflow_error
+    UnderflowError,  // std::underflow_error
+    RangeError,      // std::range_error
+    InputOutput,     // std::ios_base::failure
+    SystemError,     // any other std::system_error
+    RuntimeError,    // any other std::runtime_error
+    EmptyFunction,   // std::bad_function_call
+    MissingValue,    // std::bad_optional_access, std::bad_variant_access
+    BadCast,         // std::bad_cast
+    OtherException,  // any other std::exception
+    NotAnException,  // something thrown that is no std::exception at all
+};
+
+// A failure as the form tells it. Both views last as long as the report that
+// carries them.
+struct Failure {
+    FailureKind kind;
+    // The failure's own text, its what(); for MissingControl, the name looked
+    // up; empty for NotAnException.
+    std::string_view detail;
+    // The failure itself; null for NotAnException.
+    const std::exception* exception = nullptr;
+};
+
+Failure failure_of(const std::exception& e);
 
 } // namespace forms

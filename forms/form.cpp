@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "forms/errors.h"
-
 namespace forms {
 
 Control& ControlCollection::item(std::string_view name) const
@@ -83,7 +81,20 @@ void Form::click(Control& control)
     auto* button = dynamic_cast<CommandButton*>(&control);
     if (button == nullptr || !button->enabled()) return;
     if (button->take_focus_on_click()) set_focus(*button);
-    dispatch(button->on_click);
+    const std::uint64_t moves_before = moves_;
+    std::exception_ptr failure;
+    try {
+        if (button->on_click) button->on_click();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        on_click_handled(*button, ClickOutcome{!failure, moves_ != moves_before});
+    } catch (...) {
+        // The handler's failure, if it had one, is the cause of this one.
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) report(failure);
 }
 
 void Form::raise_initialize() { dispatch([this] { on_initialize(); }); }
@@ -92,25 +103,34 @@ void Form::raise_deactivate() { dispatch([this] { on_deactivate(); }); }
 void Form::dispatch(const std::function<void()>& handler)
 {
     if (!handler) return;
-    auto report = [this](const std::string& message) {
-        if (reporter_)
-            reporter_(message);
-        else
-            std::fprintf(stderr, "%s\n", message.c_str());
-    };
     try {
-        try {
-            handler();
-            return;
-        } catch (const std::exception& e) {
-            report(failure_text(e));
-        } catch (...) {
-            report("Неизвестная ошибка.");
-        }
+        handler();
     } catch (...) {
-        // Out of memory again while telling of a failure, or a reporter that
-        // failed itself: say so where it needs no memory, and go on.
-        std::fputs("Действие не выполнено, и сообщить об этом не удалось.\n", stderr);
+        report(std::current_exception());
+    }
+}
+
+FailureReport Form::word_failure(const Failure& failure) const { return {title_, std::string(failure.detail)}; }
+
+const char* Form::unreported_failure_text() const noexcept { return "A failure could not be reported."; }
+
+void Form::report(const std::exception_ptr& failure) noexcept
+{
+    try {
+        FailureReport report;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            report = word_failure(failure_of(e));
+        } catch (...) {
+            report = word_failure(Failure{FailureKind::NotAnException, {}, nullptr});
+        }
+        if (reporter_)
+            reporter_(report);
+        else
+            std::fprintf(stderr, "%s\n", report.text.c_str());
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", unreported_failure_text());
     }
 }
 

@@ -2,6 +2,8 @@
 // A form: a window's worth of named controls in one fixed order, the focus,
 // the click path and the failure report. Plain C++, no toolkit; a front end
 // shows a form and forwards the user's input to it.
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "forms/arrow_focus.h"
 #include "forms/clock.h"
 #include "forms/control.h"
+#include "forms/errors.h"
 #include "forms/observer.h"
 #include "forms/random.h"
 #include "forms/style.h"
@@ -54,8 +57,20 @@ private:
     Storage items_;
 };
 
+// What became of a click, told to the form once its handler has run.
+struct ClickOutcome {
+    bool finished; // false: the handler failed, and its failure is reported next
+    bool moved;    // some control's Left or Top changed while the handler ran
+};
+
+// A failure that ended a handler, worded for the user.
+struct FailureReport {
+    std::string title;
+    std::string text;
+};
+
 // How a failure that ends a handler reaches the user.
-using FailureReporter = std::function<void(const std::string& message)>;
+using FailureReporter = std::function<void(const FailureReport& report)>;
 
 class Form {
 public:
@@ -66,8 +81,11 @@ public:
 
     const ControlCollection& controls() const { return controls_; }
 
-    // The control holding the focus, or null.
+    // The control holding the focus, or null; passes the access hook.
     Control* active_control() const;
+    // The same, read without the access hook: for a front end showing the
+    // form, and for tests looking at it.
+    Control* current_active_control() const { return active_; }
     // Gives `control` the focus if it can take it; returns whether it did.
     bool set_focus(Control& control);
     // Moves the focus to the next (or previous) control in tab order, among
@@ -81,15 +99,18 @@ public:
 
     // The user's click on a control. A disabled control, or a label, does
     // nothing. A button that takes focus on click becomes the active control
-    // first; then its Click is raised.
+    // first; then its Click is raised, and once the handler has finished or
+    // failed the form's on_click_handled follows, before any failure is
+    // reported.
     void click(Control& control);
 
     // The form's own events.
     void raise_initialize();
     void raise_deactivate();
 
-    // Runs an event handler; a failure it throws ends it and goes to the
-    // failure reporter, never further.
+    // Runs an event handler; a failure it throws ends it and goes, worded by
+    // word_failure, to the failure reporter (without one, to standard error),
+    // never further.
     void dispatch(const std::function<void()>& handler);
 
     // Has assistive technologies speak `text` (a change the user did not ask
@@ -125,11 +146,26 @@ protected:
 
     virtual void on_initialize() {}
     virtual void on_deactivate() {}
+    // After every click's handler, whether it finished or failed. A failure
+    // this throws is reported too, unless the handler's own comes first.
+    virtual void on_click_handled(const CommandButton& /*clicked*/, ClickOutcome /*outcome*/) {}
     // An arrow key found no control to move the focus to from `focused`.
     virtual void on_arrow_held(const Control& /*focused*/) {}
+    // Words a failure for the user. A form that words none shows the form's
+    // title and the failure's detail.
+    virtual FailureReport word_failure(const Failure& failure) const;
+    // Written to standard error when a failure could be neither worded nor
+    // reported (out of memory again, or a reporter that failed): a text that
+    // needs no memory.
+    virtual const char* unreported_failure_text() const noexcept;
 
 private:
+    friend class Control;
     template <class T> T& add(std::string name);
+    // Tells the failure reporter; never throws.
+    void report(const std::exception_ptr& failure) noexcept;
+    // Called by a control whose place changed.
+    void count_move() { ++moves_; }
 
     Clock& clock_;
     Random& random_;
@@ -142,6 +178,7 @@ private:
     FormObserver* observer_ = nullptr;
     FailureReporter reporter_;
     AccessHook hook_;
+    std::uint64_t moves_ = 0;
 };
 
 } // namespace forms

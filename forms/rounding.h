@@ -5,7 +5,6 @@
 #include <cmath>
 #include <concepts>
 #include <limits>
-#include <string>
 
 #include "forms/errors.h"
 
@@ -22,10 +21,7 @@ Int round_half_even(double value)
     // largest value itself: 2^63 - 1 becomes 2^63 as a double.
     constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
     if (!(r >= lowest && r < -lowest)) {
-        throw Overflow("Переполнение: значение " + std::to_string(value) +
-                       " не помещается в целое от " +
-                       std::to_string(std::numeric_limits<Int>::min()) + " до " +
-                       std::to_string(std::numeric_limits<Int>::max()) + ".");
+        throw Overflow(value, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
     }
     return static_cast<Int>(r);
 }

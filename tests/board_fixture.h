@@ -17,7 +17,7 @@ protected:
 
     BoardTest()
     {
-        board.set_failure_reporter([this](const std::string& m) { failures.push_back(m); });
+        board.set_failure_reporter([this](const forms::FailureReport& r) { failures.push_back(r.text); });
     }
 
     forms::CommandButton& tile(int n) { return static_cast<forms::CommandButton&>(board.controls().item(play::tile_name(n))); }

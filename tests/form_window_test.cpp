@@ -447,6 +447,25 @@ TEST_F(SmallWindow, TabGoesByTabIndexNotByCreation)
     EXPECT_EQ(form.active_control()->current_name(), "a");
 }
 
+// What the window reads of the form to show it and to follow the user's focus
+// and clicks never passes the form's access hook: it is no access of a game's.
+TEST(FormWindowReads, NothingThroughTheAccessHook)
+{
+    forms::ManualClock clock;
+    forms::ScriptedRandom random{{0.5f}};
+    SmallForm form{clock, random};
+    form.set_focus(form.controls().item("c"));
+    std::vector<std::string> seen;
+    form.set_access_hook([&](const forms::Access& a) { seen.push_back(std::string(a.control) + ":" + std::string(a.property)); });
+    FormWindow window(form);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+    QTest::mouseClick(window.findChild<QPushButton*>("a"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "a");
+    EXPECT_EQ(seen, std::vector<std::string>{});
+}
+
 TEST_F(SmallWindow, LosingTheActivationRaisesDeactivate)
 {
     ASSERT_EQ(form.deactivations, 0);

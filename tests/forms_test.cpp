@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <new>
 #include <optional>
@@ -32,6 +33,19 @@ public:
     forms::Label& text;
     forms::Control* clicked_with_focus_on = nullptr;
     bool off_clicked = false;
+    // What each click came to, as on_click_handled heard it; and a failure
+    // for it to throw, if not empty.
+    std::vector<std::string>* log = nullptr;
+    std::string handled_fails_with;
+
+protected:
+    void on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome) override
+    {
+        if (log)
+            log->push_back(clicked.current_name() + (outcome.finished ? " finished" : " failed") +
+                           (outcome.moved ? ", moved" : ""));
+        if (!handled_fails_with.empty()) throw forms::Error(handled_fails_with);
+    }
 };
 
 struct FormTest : ::testing::Test {
@@ -48,7 +62,8 @@ TEST_F(FormTest, ItemFindsByExactNameAndFailsClearlyOtherwise)
         FAIL() << "a look-up is case-sensitive";
     } catch (const forms::MissingControl& e) {
         EXPECT_EQ(e.name(), "ON");
-        EXPECT_NE(std::string(e.what()).find("«ON»"), std::string::npos) << e.what();
+        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::MissingControl);
+        EXPECT_EQ(forms::failure_of(e).detail, "ON");
     }
 }
 
@@ -63,54 +78,100 @@ TEST_F(FormTest, ClickFocusesFirstThenRaises)
     EXPECT_EQ(form.active_control(), &form.on);
 }
 
+// Once a click's handler has run, the form hears whether it finished and
+// whether anything moved, and only then is a failure reported.
+TEST_F(FormTest, AHandledClickIsToldHowItEndedBeforeItsFailureIsReported)
+{
+    std::vector<std::string> log;
+    form.log = &log;
+    form.set_failure_reporter([&](const forms::FailureReport& r) { log.push_back("reported: " + r.text); });
+    struct Case {
+        const char* what;
+        std::function<void()> handler;
+        std::string handled_fails_with;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"a move", [this] { form.text.set_top(form.text.top() + 1); }, "", {"on finished, moved"}},
+        {"a write of the same place", [this] { form.text.set_left(form.text.left()); }, "", {"on finished"}},
+        {"no handler", nullptr, "", {"on finished"}},
+        {"a failure after a move", [this] { form.text.set_left(7); throw forms::Error("сбой"); }, "",
+         {"on failed, moved", "reported: сбой"}},
+        {"a failure after the handler", [] {}, "потом", {"on finished", "reported: потом"}},
+        {"two failures: the first is told", [] { throw forms::Error("сбой"); }, "потом",
+         {"on failed", "reported: сбой"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        form.on.on_click = c.handler;
+        form.handled_fails_with = c.handled_fails_with;
+        form.click(form.on);
+        EXPECT_EQ(log, c.log) << c.what;
+    }
+    log.clear();
+    form.click(form.off);
+    form.click(form.text);
+    EXPECT_TRUE(log.empty()) << "a disabled button and a label are never clicked";
+}
+
+// A form that words none of its failures shows its title and the detail.
 TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
 {
+    form.set_title("Две кнопки");
     std::vector<std::string> reported;
-    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    form.set_failure_reporter([&](const forms::FailureReport& r) { reported.push_back(r.title + ": " + r.text); });
     form.on.on_click = [] { throw forms::Error("сбой"); };
     EXPECT_NO_THROW(form.click(form.on));
     form.on.on_click = [] { throw 42; };
     EXPECT_NO_THROW(form.click(form.on));
-    EXPECT_EQ(reported, (std::vector<std::string>{"сбой", "Неизвестная ошибка."}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Две кнопки: сбой", "Две кнопки: "}));
 }
 
-// A standard library failure is told in Russian, its kind first, and its own
-// text after it.
-TEST_F(FormTest, AStandardFailureIsReportedInRussianWithItsDetailAfter)
+// A failure is told by the most specific kind that fits it, and its own text.
+TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
 {
-    std::vector<std::string> reported;
-    form.set_failure_reporter([&](const std::string& m) { reported.push_back(m); });
+    using K = forms::FailureKind;
     struct Case {
         std::function<void()> fail;
-        std::string text;
+        K kind;
+        std::string detail;
     };
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "Не хватило памяти. Подробности: std::bad_alloc"},
-        {[] { throw std::out_of_range("vector::at"); }, "Значение вне допустимого диапазона. Подробности: vector::at"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, "Превышена допустимая длина. Подробности: basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент. Подробности: stoi"},
-        {[] { throw std::logic_error("broken"); }, "Внутренняя ошибка программы. Подробности: broken"},
-        {[] { throw std::overflow_error("bitset::to_ulong"); }, "Арифметическое переполнение. Подробности: bitset::to_ulong"},
-        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
-         "Системная ошибка. Подробности: open: Permission denied"},
-        {[] { throw std::runtime_error(""); }, "Ошибка во время выполнения."},
-        {[] { std::function<void()>{}(); }, "Вызов пустой функции. Подробности: bad_function_call"},
-        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению. Подробности: bad optional access"},
-        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка. Подробности: std::bad_exception"},
-        // The layer's own failures are written for the user already.
-        {[] { throw forms::Overflow("Переполнение."); }, "Переполнение."},
+        {[] { throw std::bad_alloc(); }, K::OutOfMemory, "std::bad_alloc"},
+        {[] { throw std::out_of_range("vector::at"); }, K::OutOfRange, "vector::at"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, K::LengthError, "basic_string::_M_create"},
+        {[] { (void)std::stoi("x"); }, K::InvalidArgument, "stoi"},
+        {[] { throw std::logic_error("broken"); }, K::LogicError, "broken"},
+        {[] { throw std::overflow_error("bitset::to_ulong"); }, K::OverflowError, "bitset::to_ulong"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); }, K::SystemError,
+         "open: Permission denied"},
+        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, "read: iostream error"},
+        {[] { throw std::runtime_error(""); }, K::RuntimeError, ""},
+        {[] { std::function<void()>{}(); }, K::EmptyFunction, "bad_function_call"},
+        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, "bad optional access"},
+        {[] { throw std::bad_exception(); }, K::OtherException, "std::bad_exception"},
+        // The layer's own before the standard kinds they derive from.
+        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Overflow,
+         "40000.000000 does not fit an integer from -32768 to 32767"},
+        {[] { throw forms::NoActiveControl(); }, K::NoActiveControl, "no active control"},
+        {[] { throw forms::Error("сбой"); }, K::Error, "сбой"},
     };
     for (const Case& c : cases) {
-        form.on.on_click = c.fail;
-        reported.clear();
-        EXPECT_NO_THROW(form.click(form.on));
-        EXPECT_EQ(reported, std::vector<std::string>{c.text});
+        try {
+            c.fail();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::exception& e) {
+            const forms::Failure failure = forms::failure_of(e);
+            EXPECT_EQ(failure.kind, c.kind) << e.what();
+            EXPECT_EQ(failure.detail, c.detail);
+            EXPECT_EQ(failure.exception, &e);
+        }
     }
 }
 
 TEST_F(FormTest, AReporterThatFailsDoesNotTakeTheProgramDown)
 {
-    form.set_failure_reporter([](const std::string&) { throw std::bad_alloc(); });
+    form.set_failure_reporter([](const forms::FailureReport&) { throw std::bad_alloc(); });
     form.on.on_click = [] { throw std::bad_alloc(); };
     EXPECT_NO_THROW(form.click(form.on));
 }

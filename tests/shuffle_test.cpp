@@ -122,7 +122,7 @@ TEST(ShuffleRefusal, MoreControlsThanCellsIsRefusedBeforeAnythingChanges)
     CrowdedBoard board(clock, random);
     board.add_extra();
     std::vector<std::string> failures;
-    board.set_failure_reporter([&](const std::string& m) { failures.push_back(m); });
+    board.set_failure_reporter([&](const forms::FailureReport& r) { failures.push_back(r.text); });
     board.click(board.B1);
     const std::string before = testing_support::drawn(board);
     const std::string label = board.TIM.caption();

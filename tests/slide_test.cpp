@@ -236,7 +236,7 @@ TEST(UnstartedClock, AMoveFailsClearlyUntilAShuffleStartsTheClock)
     Brikato board(clock, random);
     ASSERT_FALSE(board.StartTime.has_value());
     std::vector<std::string> failures;
-    board.set_failure_reporter([&](const std::string& m) { failures.push_back(m); });
+    board.set_failure_reporter([&](const forms::FailureReport& r) { failures.push_back(r.text); });
 
     board.click(board.B1);
     ASSERT_EQ(failures.size(), 1u);

@@ -5,7 +5,6 @@
 #include <qdrawutil.h>
 
 #include "forms/qt/convert.h"
-#include "forms/qt/legible_text.h"
 
 namespace forms::qt {
 
@@ -59,9 +58,8 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     const QBrush fill(back);
     qDrawWinButton(&painter, area, bevel, isDown(), &fill);
 
-    // The system's button-text colour, unless it would not read on this
-    // button's own colour (a light one from a dark theme on a pink tile).
-    const QColor ink = legible_on(bevel.color(QPalette::ButtonText), back);
+    // Its window keeps the text colour legible on the button's own colour.
+    const QColor ink = bevel.color(QPalette::ButtonText);
     painter.setPen(ink);
     painter.setFont(font());
     const QRect text_area = isDown() ? area.translated(1, 1) : area;

@@ -45,9 +45,6 @@ QLabel* make_label(const Label& control, QWidget* parent)
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, to_qcolor(control.back_color()));
     label->setPalette(palette);
-    // Labels write in the system's button-text colour, as buttons do, where
-    // it reads on the label's colour.
-    keep_text_legible(label, to_qcolor(control.back_color()));
     label->setAutoFillBackground(true);
     label->setText(to_qstring(control.current_caption()));
     return label;
@@ -83,14 +80,15 @@ FormWindow::FormWindow(Form& form, QWidget* parent)
         widgets_.emplace(&control, widget);
         apply_accessible_text(*widget, control);
     }
+    write_texts_legibly();
     announcer_ = new Announcer(this);
     lay_out();
     watch_screen();
 
     form.set_observer(this);
-    form.set_failure_reporter([this](const std::string& message) { report_failure(message); });
+    form.set_failure_reporter([this](const FailureReport& report) { report_failure(report); });
     // The widget to hold the focus once the window is active.
-    if (const Control* active = form.active_control()) focus_changed(active);
+    if (const Control* active = form.current_active_control()) focus_changed(active);
 }
 
 FormWindow::~FormWindow()
@@ -122,6 +120,19 @@ void FormWindow::watch_screen()
 {
     disconnect(dpi_watch_);
     dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    // The window's palette is the desktop theme's, but for its own colour.
+    if (event->type() == QEvent::PaletteChange) write_texts_legibly();
+    QWidget::changeEvent(event);
+}
+
+void FormWindow::write_texts_legibly()
+{
+    const QColor system = palette().color(QPalette::Active, QPalette::ButtonText);
+    for (const auto& [control, widget] : widgets_) write_legibly(*widget, system, to_qcolor(control->back_color()));
 }
 
 bool FormWindow::event(QEvent* event)
@@ -257,13 +268,12 @@ void FormWindow::accessible_text_changed(const Control& control)
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
 
-void FormWindow::report_failure(const std::string& message)
+void FormWindow::report_failure(const FailureReport& report)
 {
     // Window-modal and opened, not exec()'d: the event loop that was running
     // goes on running, and the box deletes itself once closed.
-    auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(form_.title()) + QStringLiteral(" — ошибка"),
-                                QStringLiteral("Действие не выполнено.\n") + to_qstring(message), QMessageBox::Ok,
-                                this);
+    auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(report.title), to_qstring(report.text),
+                                QMessageBox::Ok, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

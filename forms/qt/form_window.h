@@ -26,6 +26,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Every control's text stays legible on the control's colour in the
+    // desktop's theme, a theme switched while the window is open included.
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Tab and Shift+Tab move the focus through the form, in its tab order.
     bool focusNextPrevChild(bool next) override;
@@ -47,10 +50,11 @@ private:
     void lay_out();
     // Follows the logical DPI of the screen the window is on.
     void watch_screen();
+    void write_texts_legibly();
     void screen_changed();
     void centre_on_screen();
     void shield_maximise_button();
-    void report_failure(const std::string& message);
+    void report_failure(const FailureReport& report);
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> widgets_;

@@ -1,6 +1,5 @@
 #include "forms/qt/legible_text.h"
 
-#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -23,38 +22,6 @@ double relative_luminance(const QColor& c)
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-// Sets the WindowText of the widget it watches from its ButtonText, which
-// the widget itself never sets and so inherits from its parent and the
-// application: the system's colour, as it is now.
-class TextColourKeeper final : public QObject {
-public:
-    TextColourKeeper(QWidget* widget, const QColor& back) : QObject(widget), back_(back)
-    {
-        apply(widget);
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-            apply(static_cast<QWidget*>(watched));
-        return false;
-    }
-
-private:
-    void apply(QWidget* widget) const
-    {
-        QPalette palette = widget->palette();
-        const QColor ink = legible_on(palette.color(QPalette::Active, QPalette::ButtonText), back_);
-        if (palette.isBrushSet(QPalette::Active, QPalette::WindowText) && palette.color(QPalette::WindowText) == ink)
-            return; // already so: setting it again would raise another PaletteChange for nothing
-        palette.setColor(QPalette::WindowText, ink);
-        widget->setPalette(palette);
-    }
-
-    QColor back_;
-};
-
 } // namespace
 
 double contrast_ratio(const QColor& a, const QColor& b)
@@ -70,6 +37,17 @@ QColor legible_on(const QColor& text, const QColor& back)
     return contrast_ratio(black, back) >= contrast_ratio(white, back) ? black : white;
 }
 
-void keep_text_legible(QWidget* widget, const QColor& back) { new TextColourKeeper(widget, back); }
+void write_legibly(QWidget& widget, const QColor& system, const QColor& back)
+{
+    const QColor ink = legible_on(system, back);
+    QPalette palette = widget.palette();
+    bool same = true;
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+        same = same && palette.isBrushSet(QPalette::Active, role) && palette.color(QPalette::Active, role) == ink;
+    if (same) return; // setting it again would raise another PaletteChange for nothing
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::WindowText, ink);
+    widget.setPalette(palette);
+}
 
 } // namespace forms::qt

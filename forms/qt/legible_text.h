@@ -1,7 +1,8 @@
 #pragma once
 // Text on a control's own back colour, which stays as the form sets it
 // whatever the desktop's theme: written in the system's button-text colour
-// wherever that reads on it, in black or white where it does not.
+// wherever that reads on it, in black or white where it does not. The form's
+// window sets it at first and after each change of its palette.
 #include <QColor>
 
 class QWidget;
@@ -16,9 +17,9 @@ double contrast_ratio(const QColor& a, const QColor& b);
 // black or white, whichever reads better on `back`.
 QColor legible_on(const QColor& text, const QColor& back);
 
-// Keeps `widget`'s WindowText (its text, for a label) legible on `back`, from
-// the system's button-text colour, now and after every palette change, a
-// switch of the desktop's theme at run time included.
-void keep_text_legible(QWidget* widget, const QColor& back);
+// Writes `widget`'s text (a button's ButtonText, a label's WindowText) in the
+// system's button-text colour `system` where it reads on `back`, else in black
+// or white. Setting the same colour again changes nothing.
+void write_legibly(QWidget& widget, const QColor& system, const QColor& back);
 
 } // namespace forms::qt

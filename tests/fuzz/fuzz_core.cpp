@@ -153,7 +153,7 @@ struct Session {
     {
         board.reset();
         board.emplace(clock, random);
-        board->set_failure_reporter([this](const std::string& message) { failures.push_back(message); });
+        board->set_failure_reporter([this](const forms::FailureReport& report) { failures.push_back(report.text); });
     }
 };
 

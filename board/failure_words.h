@@ -1,0 +1,18 @@
+#pragma once
+// The board window's words for a failure that ended a handler, in Russian:
+// what the message box says.
+#include <string>
+
+#include "forms/form.h"
+
+namespace board {
+
+// The box's title, after the window's, and its text: that the action was not
+// done, then why. An Error of the game's own is told by its message as it
+// stands; a standard failure by its kind, then its own text as the detail.
+forms::FailureReport failure_report(const std::string& window_title, const forms::Failure& failure);
+
+// Said on standard error when not even that could be said.
+inline constexpr const char* unreported_failure_text = "Действие не выполнено, и сообщить об этом не удалось.";
+
+} // namespace board
