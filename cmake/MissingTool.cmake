@@ -4,7 +4,7 @@
 # what it has. With the environment variable BRIKATO_REQUIRE_ALL_TOOLS set to
 # a non-empty value, as scripts/test sets it, the same test fails instead:
 # nothing is skipped where we test. The e2e tests decide the same way in
-# tests/e2e/harness.py (need_tools), GoogleTest cases in tests/needs_tool.h.
+# tests/e2e/harness/tools.py (need_tools), GoogleTest cases in tests/needs_tool.h.
 #   brikato_missing_tool(<test> <what is missing> <Debian package>)
 function(brikato_missing_tool test what package)
   add_test(NAME ${test}

@@ -13,15 +13,10 @@ desktop = None
 
 def setUpModule():
     global desktop
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop()
 
 
-class Accessibility(unittest.TestCase):
-    def setUp(self):
-        self.game = desktop.launch(harness.program())
-        self.addCleanup(self.game.close)
-
+class Accessibility(harness.GameTest):
     def test_every_control_is_named_and_stands_where_its_points_say(self):
         game = self.game
         self.assertIn(TITLE, [game.app.get_child_at_index(i).get_name() for i in range(game.app.get_child_count())])

@@ -5,6 +5,7 @@ on "1" once it has the keyboard, move the focus with the arrow keys, come
 back from being minimised as it was, and end cleanly when the window manager
 closes it."""
 
+import subprocess
 import unittest
 
 import harness
@@ -15,9 +16,7 @@ desktop = None
 
 def setUpModule():
     global desktop
-    harness.need_tools(harness.OPENBOX_TOOLS)
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop(harness.OPENBOX_TOOLS)
     harness.start_openbox(desktop)
 
 
@@ -27,7 +26,7 @@ def xlib():
     return display.Display(desktop.display)
 
 
-class Openbox(unittest.TestCase):
+class Openbox(harness.GameTest):
     def setUp(self):
         from Xlib import X
 
@@ -37,8 +36,7 @@ class Openbox(unittest.TestCase):
         self.addCleanup(self.watch.close)
         self.watch.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.watch.sync()
-        self.game = desktop.launch(harness.program())
-        self.addCleanup(self.game.close)
+        super().setUp()
 
     def frame(self):
         """The window manager's frame round the game's window: the ancestor
@@ -154,7 +152,7 @@ class Openbox(unittest.TestCase):
             d.close()
         try:
             game.proc.wait(timeout=30)
-        except harness.subprocess.TimeoutExpired:
+        except subprocess.TimeoutExpired:
             self.fail("the game did not exit when openbox closed its window")
         game.close()  # only checks its exit status and its log now
 

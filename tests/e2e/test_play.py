@@ -13,8 +13,7 @@ desktop = None
 
 def setUpModule():
     global desktop
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop()
 
 
 def colours_of(board):
@@ -30,11 +29,7 @@ def replace(board, cells):
     return tuple(map(tuple, rows))
 
 
-class Play(unittest.TestCase):
-    def setUp(self):
-        self.game = desktop.launch(harness.program())
-        self.addCleanup(self.game.close)
-
+class Play(harness.GameTest):
     def expect_board(self, board, what):
         """Waits for the board to read `board` in the tree and in the pixels."""
         game = self.game

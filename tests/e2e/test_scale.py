@@ -15,8 +15,7 @@ desktop = None
 
 def setUpModule():
     global desktop
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop()
 
 
 def ink(colour):

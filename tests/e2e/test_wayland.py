@@ -3,6 +3,7 @@ Wayland platform. It starts, draws its pink tiles and grey empty cell, and a
 press through AT-SPI moves a tile. The compositor places the window where it
 likes, so the board is found by its colours."""
 
+import subprocess
 import time
 import unittest
 
@@ -15,9 +16,7 @@ socket = None
 
 def setUpModule():
     global desktop, socket
-    harness.need_tools(harness.WAYLAND_TOOLS)
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop(harness.WAYLAND_TOOLS)
     socket = harness.start_weston(desktop)
 
 
@@ -53,10 +52,9 @@ def board_colours(picture):
     return tuple(rows)
 
 
-class Wayland(unittest.TestCase):
-    def setUp(self):
-        self.game = harness.WaylandGame(desktop, harness.program(), socket)
-        self.addCleanup(self.game.stop)
+class Wayland(harness.GameTest):
+    def start_game(self):
+        return harness.WaylandGame(desktop, harness.program(), socket)
 
     def expect_colours(self, rows, what):
         try:
@@ -80,16 +78,7 @@ class Wayland(unittest.TestCase):
 
 def screen():
     """The desktop's X server's pixels: weston's x11 output at its corner."""
-    from Xlib import X, display
-
-    d = display.Display(desktop.display)
-    try:
-        root = d.screen().root
-        g = root.get_geometry()
-        return harness.Picture(g.width, g.height, root.get_image(0, 0, g.width, g.height, X.ZPixmap,
-                                                                 0xFFFFFFFF).data)
-    finally:
-        d.close()
+    return harness.x_picture(desktop.display)
 
 
 class WaylandTitleBar(unittest.TestCase):
@@ -151,7 +140,7 @@ class WaylandTitleBar(unittest.TestCase):
         self.click(*self.button(0))
         try:
             game.proc.wait(timeout=30)
-        except harness.subprocess.TimeoutExpired:
+        except subprocess.TimeoutExpired:
             self.fail("the close button did not end the game")
         log = desktop.log(game.name)
         self.assertEqual(game.proc.returncode, 0, log)

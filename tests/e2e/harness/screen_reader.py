@@ -1,0 +1,131 @@
+"""Debian's screen reader, Orca, on the desktop: with a home and settings of
+its own and its speech sent nowhere (silent_speech.py); what it would say is
+read from its debug log."""
+
+import json
+import os
+import random
+import re
+import subprocess
+import threading
+import time
+
+from .waits import Failure, wait_for
+
+# The screen reader itself, and pgrep to wait for another run's Orca.
+TOOLS = {"orca": "orca", "pgrep": "procps"}
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
+# Where Orca finds the silent speech server, by its module's name.
+SPEECH_SERVERS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def other_orcas():
+    """The ids of the screen readers this user runs; Orca starts only when
+    there is none (it looks for them by this same name)."""
+    out = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, timeout=10)
+    return out.stdout.split()
+
+
+class Orca:
+    """Orca on the desktop, speaking into its log. Its debug output goes to a
+    pseudo-terminal, where each line arrives as it is written (to a file it
+    would come in blocks, long after); a thread keeps it drained, so that Orca
+    never waits on a full terminal."""
+
+    def __init__(self, desktop):
+        home = os.path.join(desktop.dir, "orca-home")
+        prefs = os.path.join(home, "prefs")
+        for sub in ("config", "data", "cache", "prefs"):
+            os.makedirs(os.path.join(home, sub), exist_ok=True)
+        silent = {"speechServerFactory": "silent_speech", "speechServerInfo": None}
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump({"general": silent, "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": dict(silent, profile=["Default", "default"])}}, f)
+        env = dict(desktop.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   PYTHONPATH=SPEECH_SERVERS, LANG="C.UTF-8", LANGUAGE="C")
+        self.desktop, self.lock = desktop, threading.Lock()
+        argv = ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"]
+        # One Orca a user: wait for any other (another test run's) to stop. If
+        # two start at once, each finds the other and leaves; then each waits
+        # a different while and tries again.
+        for attempt in range(5):
+            wait_for("other screen readers of this user to stop", lambda: not other_orcas(), timeout=120,
+                     interval=0.5)
+            self._start(argv, env)
+            try:
+                wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
+                return
+            except Failure:
+                if "Another screen reader process is already running" not in self.log() or attempt == 4:
+                    raise
+                self.close()
+                time.sleep(random.uniform(0.5, 3))
+
+    def _start(self, argv, env):
+        self.lines = []
+        master, slave = os.openpty()
+        try:
+            self.proc = self.desktop.start("orca", argv, env=env, output=slave)
+        finally:
+            os.close(slave)
+        self.reader = threading.Thread(target=self._read, args=(master,), daemon=True)
+        self.reader.start()
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise Failure("Orca exited with status %s:\n%s" % (self.proc.returncode, self.log()))
+        return None
+
+    def _read(self, fd):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            with self.lock:
+                # The terminal ends each line with "\r\n".
+                self.lines.extend(line.decode(errors="replace").rstrip("\r") for line in complete)
+        os.close(fd)
+
+    def log(self):
+        with self.lock:
+            return "\n".join(self.lines[-200:])
+
+    def said(self, since=0):
+        """What Orca has spoken, one utterance a line, from line `since` of its log."""
+        with self.lock:
+            lines = self.lines[since:]
+        # Each line is "SPEECH OUTPUT: '<text>'" and then, perhaps, the voice.
+        return [m.group(1) for m in map(SPOKEN.search, lines) if m]
+
+    def mark(self):
+        with self.lock:
+            return len(self.lines)
+
+    def wait_to_say(self, what, since, match, timeout=20):
+        """Waits until the speech from `since` on satisfies match(text), the
+        utterances joined by ' | '; returns that text."""
+        def probe():
+            self._alive()
+            text = " | ".join(self.said(since))
+            return text if match(text) else None
+
+        try:
+            return wait_for(what, probe, timeout=timeout)
+        except Failure as e:
+            raise Failure("%s; Orca said: %s" % (e, " | ".join(self.said(since)))) from None
+
+    def close(self):
+        self.desktop.stop(self.proc)
+        self.reader.join(timeout=5)
+
+
+def button(name):
+    """What Orca says of a push button, not matching a longer name ("11")."""
+    return re.compile(r"(?<![\w.])%s push button" % re.escape(name))
