@@ -21,8 +21,8 @@ import statistics
 import unittest
 
 import harness
-import test_orca
-from harness import SHUFFLE, wait_for
+from harness import SHUFFLE
+from harness.screen_reader import Orca, button
 
 desktop = None
 
@@ -35,9 +35,7 @@ PLACE = r"ряд (\d), столбец (\d)"
 
 def setUpModule():
     global desktop
-    harness.need_tools({"orca": "orca", "pgrep": "procps"})
-    desktop = harness.Desktop()
-    unittest.addModuleCleanup(desktop.close)
+    desktop = harness.open_desktop(harness.ORCA_TOOLS)
 
 
 # -- the rules, as a player knows them ------------------------------------------
@@ -161,7 +159,7 @@ class Ear:
         self.game, self.orca = game, orca
         self.keys = 0
         self.heard = []  # (key, what Orca said after it), in order
-        self.delays = []  # seconds from a key that is answered by a notification to the notification
+        self.delays = []  # (key, seconds from its press, from its release) to the notification that answers it
 
     def press(self, key, what, match, answered=False, timeout=20):
         """Presses `key` and waits for speech that satisfies match(text), the
@@ -178,21 +176,26 @@ class Ear:
             said = None
         self.heard.append((key, said if said is not None else "(nothing within %g s)" % timeout))
         if answered and said is not None:
-            self.delays.append((key, self._delay(mark)))
+            self.delays.append((key, *self._delay(mark)))
         return said
 
     def _delay(self, mark):
+        """Seconds from Orca taking the key (its press, and its release, when a
+        button clicks) to its speaking the notification, by Orca's own clock."""
         with self.orca.lock:
             lines = self.orca.lines[mark:]
-        pressed = next(float(line.split("=", 1)[1]) for i, line in enumerate(lines)
-                       if line.strip().startswith("time=") and any("KEY_PRESSED" in l for l in lines[max(0, i - 8):i]))
-        key = datetime.datetime.fromtimestamp(pressed)
+        taken, kind = {}, None
         for line in lines:
+            if line.startswith("KEYBOARD_EVENT:"):
+                kind = "press" if "KEY_PRESSED" in line else "release"
+            elif kind and line.strip().startswith("time="):
+                moment = datetime.datetime.fromtimestamp(float(line.split("=", 1)[1]))
+                taken.setdefault(kind, moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6)
+                kind = None
             m = TIMED.match(line)
             if m and m.group(4).startswith("notification"):
                 spoken = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
-                at = key.hour * 3600 + key.minute * 60 + key.second + key.microsecond / 1e6
-                return (spoken - at) % 86400
+                return tuple((spoken - taken.get(k, taken["press"])) % 86400 for k in ("press", "release"))
         raise AssertionError("no notification in: %s" % lines)
 
 
@@ -221,7 +224,7 @@ class Player:
         if expect == self.focus:
             return self.told(key, "the edge of the board")
         said = self.ear.press(key, "%s to take the focus" % expect,
-                              lambda t: test_orca.button(expect).search(t) and (expect == SHUFFLE or re.search(PLACE, t)))
+                              lambda t: button(expect).search(t) and (expect == SHUFFLE or re.search(PLACE, t)))
         name, place = focus_heard(said)
         self.test.assertEqual(set(re.findall(r"(?:^| \| )(\S+) push button", said)), {expect}, said)
         if expect != SHUFFLE:
@@ -238,7 +241,7 @@ class Player:
         cells = [0] * 16
         for _ in TAB_ORDER:
             expect = TAB_ORDER[(TAB_ORDER.index(self.focus) + 1) % len(TAB_ORDER)]
-            said = self.ear.press("Tab", expect, lambda t: test_orca.button(expect).search(t) and
+            said = self.ear.press("Tab", expect, lambda t: button(expect).search(t) and
                                   (expect == SHUFFLE or re.search(PLACE, t)))
             self.asked += 1
             name, place = focus_heard(said)
@@ -273,7 +276,7 @@ class Player:
             heard_at = divmod(tile, 4)  # where it stands in the opening order
         else:
             said = self.ear.press(WHERE_AM_I, "where %d stands" % tile,
-                                  lambda t: test_orca.button(str(tile)).search(t) and re.search(PLACE, t))
+                                  lambda t: button(str(tile)).search(t) and re.search(PLACE, t))
             self.asked += 1
             heard_at = focus_heard(said)[1]
         self.test.assertEqual(heard_at, divmod(expect.index(tile), 4), text)
@@ -292,11 +295,10 @@ class Player:
         return text
 
 
-class GameByEar(unittest.TestCase):
+class GameByEar(harness.GameTest):
     def setUp(self):
-        self.game = desktop.launch(harness.program())
-        self.addCleanup(self.game.close)
-        self.orca = test_orca.Orca(desktop)
+        super().setUp()
+        self.orca = Orca(desktop)
         self.addCleanup(self.orca.close)
 
     def test_a_shuffled_deal_is_played_and_won_by_ear_as_fast_as_by_sight(self):
@@ -307,7 +309,7 @@ class GameByEar(unittest.TestCase):
 
         mark = orca.mark()
         game.focus()
-        said = orca.wait_to_say("the focused tile", mark, lambda t: test_orca.button("1").search(t) and re.search(PLACE, t))
+        said = orca.wait_to_say("the focused tile", mark, lambda t: button("1").search(t) and re.search(PLACE, t))
         player.focus = focus_heard(said)[0]
         player.cells = SOLVED  # the window opens on the opening order
         player.go_to(SHUFFLE)
@@ -363,10 +365,11 @@ class GameByEar(unittest.TestCase):
             player.asked - asked - asked_for_win))
         print("keys to know the deal %d, to know the win %d" % (keys_for_deal, asked_for_win))
         print("a press out of line: %r; an arrow at the edge: %r" % (refused, edge))
-        delays = [1000 * d for _, d in ear.delays]
-        slowest = max(ear.delays, key=lambda d: d[1])
-        print("from the key to its notification, in ms: median %.0f, slowest %.0f (%s), over %d; the deal %.0f" % (
-            statistics.median(delays), 1000 * slowest[1], slowest[0], len(delays), delays[0]))
+        for i, since in ((1, "press"), (2, "release")):
+            delays = [1000 * d[i] for d in ear.delays]
+            print("from the key's %s to its notification, in ms: median %.0f, slowest %.0f, over %d; the deal %.0f,"
+                  " the refused press %.0f, the edge %.0f" % (since, statistics.median(delays), max(delays),
+                                                               len(delays), delays[0], delays[1], delays[2]))
 
         self.assertLessEqual(by_ear, 1.05 * sighted)
         self.assertEqual(keys_for_deal, 0)
