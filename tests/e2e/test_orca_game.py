@@ -159,24 +159,25 @@ class Ear:
         self.game, self.orca = game, orca
         self.keys = 0
         self.heard = []  # (key, what Orca said after it), in order
-        self.delays = []  # (key, seconds from its press, from its release) to the notification that answers it
+        # (what, seconds from the key's press, from its release) to the notification that answers it
+        self.delays = []
 
-    def press(self, key, what, match, answered=False, timeout=20):
+    def press(self, key, what, match, answered=False, silence=None):
         """Presses `key` and waits for speech that satisfies match(text), the
-        utterances joined by ' | '; returns that text, or None if Orca has
-        said nothing of the kind within `timeout` seconds."""
+        utterances joined by ' | '; returns that text. With `silence`, gives
+        up after that many seconds and returns None."""
         mark = self.orca.mark()
         self.game.key(key)
         self.keys += 1
         try:
-            said = self.orca.wait_to_say(what, mark, match, timeout=timeout)
+            said = self.orca.wait_to_say(what, mark, match, timeout=silence or 20)
         except harness.Failure:
-            if timeout >= 20:
+            if silence is None:
                 raise
             said = None
-        self.heard.append((key, said if said is not None else "(nothing within %g s)" % timeout))
+        self.heard.append((key, said if said is not None else "(nothing within %g s)" % silence))
         if answered and said is not None:
-            self.delays.append((key, *self._delay(mark)))
+            self.delays.append((what, *self._delay(mark)))
         return said
 
     def _delay(self, mark):
@@ -221,8 +222,6 @@ class Player:
 
     def focus_key(self, key):
         expect = after_focus_key(self.cells, self.focus, key)
-        if expect == self.focus:
-            return self.told(key, "the edge of the board")
         said = self.ear.press(key, "%s to take the focus" % expect,
                               lambda t: button(expect).search(t) and (expect == SHUFFLE or re.search(PLACE, t)))
         name, place = focus_heard(said)
@@ -252,14 +251,14 @@ class Player:
         return tuple(cells)
 
     def shuffle(self):
-        said = self.ear.press("space", "the new game", lambda t: "Новая игра" in t, answered=True)
+        """Presses the focused "Смешать" and learns the deal."""
+        said = self.ear.press("space", "the deal", lambda t: "Новая игра" in t, answered=True)
         (text,) = notifications(said)
         rows = re.findall(r"ряд (\d): (\S+), (\S+), (\S+), ([^;.\s]+)", text)
         if len(rows) == 4:
             self.cells = tuple(0 if n == "пусто" else int(n) for row in rows for n in row[1:])
         else:
             self.cells = self.tab_round()
-        return text
 
     def move(self, tile):
         """Presses the focused `tile`; returns what the notification said."""
@@ -287,7 +286,7 @@ class Player:
         """Presses a key that is not to change the board or the focus: a
         word of it ends the wait, else the player waits a second of silence
         to be fairly sure the key was not lost. Returns the word or None."""
-        said = self.ear.press(key, what, lambda t: notifications(t), answered=True, timeout=1)
+        said = self.ear.press(key, what, lambda t: notifications(t), answered=True, silence=1)
         if said is None:
             return None
         self.test.assertNotIn("push button", said, "the focus is not spoken again")
@@ -305,7 +304,6 @@ class GameByEar(harness.GameTest):
         game, orca = self.game, self.orca
         ear = Ear(game, orca)
         player = Player(self, ear)
-        report = []
 
         mark = orca.mark()
         game.focus()
@@ -315,7 +313,7 @@ class GameByEar(harness.GameTest):
         player.go_to(SHUFFLE)
 
         keys = ear.keys
-        report.append(("Space on " + SHUFFLE, player.shuffle()))
+        player.shuffle()
         deal = cells_of(harness.settle(game.board))
         self.assertEqual(player.cells, deal, "the deal as heard is the deal on the board")
         keys_for_deal = ear.keys - keys - 1
@@ -326,7 +324,7 @@ class GameByEar(harness.GameTest):
         tile = next(t for i, t in enumerate(deal) if i // 4 != e // 4 and i % 4 != e % 4 and
                     (i // 4 in (0, 3) or i % 4 in (0, 3)))
         player.go_to(str(tile))
-        refused = player.told("space", "the press on %d refused" % tile)
+        refused = player.told("space", "the refused press")
         i = deal.index(tile)
         edge = player.told("Up" if i // 4 == 0 else "Down" if i // 4 == 3 else "Left" if i % 4 == 0 else "Right",
                            "the edge of the board")
@@ -337,17 +335,15 @@ class GameByEar(harness.GameTest):
         sighted, seen, focus = 0, deal, player.focus
         keys = ear.keys
         asked = player.asked
-        for n, tile in enumerate(tiles):
+        for tile in tiles:
             sighted += len(walk(seen, focus, str(tile))) + 1
             seen, focus = slide(seen, tile), str(tile)
-            step = ear.keys
             player.go_to(str(tile))
-            text = player.move(tile)
-            report.append(("%d: %d keys" % (n + 1, ear.keys - step), text))
+            last = player.move(tile)
         by_ear = ear.keys - keys
         self.assertEqual(seen, SOLVED)
         asked_for_win = 0
-        if not report[-1][1].endswith("Собрано!"):
+        if not last.endswith("Собрано!"):
             before = player.asked
             self.assertEqual(player.tab_round(), SOLVED)
             asked_for_win = player.asked - before
@@ -367,9 +363,10 @@ class GameByEar(harness.GameTest):
         print("a press out of line: %r; an arrow at the edge: %r" % (refused, edge))
         for i, since in ((1, "press"), (2, "release")):
             delays = [1000 * d[i] for d in ear.delays]
-            print("from the key's %s to its notification, in ms: median %.0f, slowest %.0f, over %d; the deal %.0f,"
-                  " the refused press %.0f, the edge %.0f" % (since, statistics.median(delays), max(delays),
-                                                               len(delays), delays[0], delays[1], delays[2]))
+            print("from the key's %s to its notification, in ms: median %.0f, slowest %.0f, over %d; %s" % (
+                since, statistics.median(delays), max(delays), len(delays),
+                ", ".join("%s %.0f" % (d[0], 1000 * d[i]) for d in ear.delays
+                          if d[0] in ("the deal", "the refused press", "the edge of the board"))))
 
         self.assertLessEqual(by_ear, 1.05 * sighted)
         self.assertEqual(keys_for_deal, 0)
