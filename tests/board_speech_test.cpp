@@ -124,6 +124,8 @@ struct MoveCase {
     const char* said;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.tile << " on" << c.before << " says \"" << c.said << '"'; }
+
 class SaidAfterAPress : public BoardSpeech, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(SaidAfterAPress, TheClockThenWhereTheTileStandsOrThatTheBoardIsInOrder)
