@@ -27,6 +27,7 @@ Brikato::Brikato(forms::Clock& clock, forms::Random& random)
     B15.on_click = [this] { B15_Click(); };
     shuf.on_click = [this] { shuf_Click(); };
     B0.on_click = [this] { B0_Click(); };
+
     give_voice();
 
     raise_initialize();

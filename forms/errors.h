@@ -73,8 +73,7 @@ enum class FailureKind {
     NotAnException,  // something thrown that is no std::exception at all
 };
 
-// A failure as the form tells it. Both views last as long as the report that
-// carries them.
+// A failure as the form tells it to whoever words it.
 struct Failure {
     FailureKind kind;
     // The failure's own text, its what(); for MissingControl, the name looked
@@ -84,6 +83,7 @@ struct Failure {
     const std::exception* exception = nullptr;
 };
 
+// What the form tells of `e`; the detail lasts as long as `e` does.
 Failure failure_of(const std::exception& e);
 
 } // namespace forms

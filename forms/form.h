@@ -113,8 +113,8 @@ public:
     // never further.
     void dispatch(const std::function<void()>& handler);
 
-    // Has assistive technologies speak `text` (a change the user did not ask
-    // to hear, such as a new game); nothing is drawn.
+    // Has assistive technologies speak `text` without the user asking (what a
+    // click changed beyond the control clicked, say); nothing is drawn.
     void announce(const std::string& text) const
     {
         if (observer_) observer_->announce(text);

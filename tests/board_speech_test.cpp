@@ -37,9 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Cells, PlaceText,
 
 // Every announcement the board makes, in order.
 struct Announcements : forms::FormObserver {
-    void control_moved(const forms::Control&) override {}
-    void caption_changed(const forms::Control&) override {}
-    void focus_changed(const forms::Control*) override {}
     void announce(const std::string& text) override { said.push_back(text); }
     std::vector<std::string> said;
 };

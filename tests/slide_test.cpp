@@ -17,8 +17,6 @@ struct MoveLog : forms::FormObserver {
         moves.push_back(c.current_name() + "@" + std::to_string(static_cast<int>(c.current_left())) + "," +
                         std::to_string(static_cast<int>(c.current_top())));
     }
-    void caption_changed(const forms::Control&) override {}
-    void focus_changed(const forms::Control*) override {}
 };
 
 class SlideTest : public BoardTest {

@@ -3,6 +3,7 @@
 // object that draws nothing, takes no input, and is presented as a
 // notification named by the text, shown anew for every announcement. Screen
 // readers speak a notification when it becomes showing.
+// It stands in for QAccessibleAnnouncementEvent, which Qt has from 6.8 on.
 #include <QString>
 #include <QWidget>
 

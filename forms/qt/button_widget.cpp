@@ -52,7 +52,7 @@ void ButtonWidget::paintEvent(QPaintEvent*)
     const QRect area = rect();
     const QColor back = to_qcolor(control_.back_color());
     // Drawn in the same colours whether enabled or not: a disabled button is
-    // part of the picture (the empty cell, the backdrop), not a dimmed control.
+    // part of the form's picture, as the form colours it, not a dimmed control.
     QPalette bevel = palette();
     bevel.setCurrentColorGroup(QPalette::Active);
     const QBrush fill(back);

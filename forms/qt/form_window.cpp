@@ -122,19 +122,6 @@ void FormWindow::watch_screen()
     dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
 }
 
-void FormWindow::changeEvent(QEvent* event)
-{
-    // The window's palette is the desktop theme's, but for its own colour.
-    if (event->type() == QEvent::PaletteChange) write_texts_legibly();
-    QWidget::changeEvent(event);
-}
-
-void FormWindow::write_texts_legibly()
-{
-    const QColor system = palette().color(QPalette::Active, QPalette::ButtonText);
-    for (const auto& [control, widget] : widgets_) write_legibly(*widget, system, to_qcolor(control->back_color()));
-}
-
 bool FormWindow::event(QEvent* event)
 {
     switch (event->type()) {
@@ -267,6 +254,19 @@ void FormWindow::accessible_text_changed(const Control& control)
 }
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    // The window's palette is the desktop theme's, but for its own colour.
+    if (event->type() == QEvent::PaletteChange) write_texts_legibly();
+    QWidget::changeEvent(event);
+}
+
+void FormWindow::write_texts_legibly()
+{
+    const QColor system = palette().color(QPalette::Active, QPalette::ButtonText);
+    for (const auto& [control, widget] : widgets_) write_legibly(*widget, system, to_qcolor(control->back_color()));
+}
 
 void FormWindow::report_failure(const FailureReport& report)
 {

@@ -50,11 +50,11 @@ private:
     void lay_out();
     // Follows the logical DPI of the screen the window is on.
     void watch_screen();
-    void write_texts_legibly();
     void screen_changed();
     void centre_on_screen();
     void shield_maximise_button();
     void report_failure(const FailureReport& report);
+    void write_texts_legibly();
 
     Form& form_;
     std::unordered_map<const Control*, QWidget*> widgets_;
