@@ -7,11 +7,13 @@ would (Where Am I after a move, a Tab round over the tiles for the deal or
 the win), and every such key counts against it.
 
 The bars: keys a move by ear at most 1.05 times what a sighted keyboard
-player needs for the same presses (the shortest walk of the focus, from the
-board as the accessibility tree shows it, and Space); the deal known with no
-key after "Смешать"; the win known with no key after the last move; a press
-that moves nothing, and an arrow at the board's edge, told at once rather
-than left to silence."""
+player needs for the same presses (the shortest walk of the focus on the
+board as the accessibility tree shows the deal, and Space); the deal known
+with no key after "Смешать"; the win known with no key after the last move;
+a press that moves nothing, and an arrow at the board's edge, told by a word
+rather than left to silence. How long each word takes after its key, by
+Orca's own clock, is printed with the rest, not held to a bar: a timed test
+is flaky on a shared machine."""
 
 import collections
 import datetime
@@ -102,7 +104,7 @@ SOLVED = tuple(range(16))
 
 
 def distance(cells):
-    """Manhattan distance with linear conflicts: no press lowers it by more than 3."""
+    """Single-tile steps still to go, at least: the Manhattan distance with linear conflicts."""
     h = 0
     for i, t in enumerate(cells):
         if t:
@@ -122,10 +124,11 @@ def in_line(cells):
 
 
 def solution(cells):
-    """A short list of tiles to press, by a best-first search over presses
-    (one to three tiles each) that counts the distance at three times what
-    it promises: rarely the shortest, 25 to 45 presses for a random deal in
-    well under a second. Should one take long, a greedier count finishes it."""
+    """A short list of tiles to press: a best-first search over presses (one
+    to three tiles each), guided by the distance in single-tile steps, which
+    may count a press up to three times over. Rarely the shortest, but 25 to
+    50 presses for a random deal, mostly in a fraction of a second; should a
+    deal take long, a greedier weighting of the distance finishes it."""
     for weight in (1, 2, 4):
         frontier, came, cost = [(0, 0, cells)], {cells: None}, {cells: 0}
         while frontier and len(cost) < 150000:
