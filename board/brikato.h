@@ -73,6 +73,8 @@ protected:
     // In Russian (board/failure_words.h).
     forms::FailureReport word_failure(const forms::Failure& failure) const override;
     const char* unreported_failure_text() const noexcept override;
+    // An arrow key that left the focus where it was (board/speech.cpp).
+    void on_arrow_held(const forms::Control& focused) override;
 
 private:
     // Names of the controls on the clicked tile's row (column), at 1..n in
@@ -91,4 +93,6 @@ private:
     // B1..B15, then the empty cell B16.
     std::array<forms::CommandButton*, 16> grid_controls();
     void describe_places();
+    // The words for a click that finished (board/announcements.h).
+    void say_after(const forms::CommandButton& clicked, bool moved);
 };

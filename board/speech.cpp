@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "board/announcements.h"
 #include "board/brikato.h"
 
 namespace board {
@@ -43,6 +44,25 @@ std::string place_text(float left, float top) { return place_words(left, top); }
 
 } // namespace board
 
+namespace {
+
+// The board as it stands, read without the access hook.
+board::Cells cells_of(const std::array<forms::CommandButton*, 16>& grid)
+{
+    board::Cells cells;
+    cells.fill(-1);
+    for (std::size_t n = 0; n < grid.size(); ++n) {
+        const float column = (grid[n]->current_left() - board::grid_left) / board::cell;
+        const float row = (grid[n]->current_top() - board::grid_top) / board::cell;
+        if (column < 0 || column > 3 || row < 0 || row > 3 || column != std::floor(column) || row != std::floor(row))
+            continue;
+        cells[static_cast<std::size_t>(row * 4 + column)] = n + 1 == grid.size() ? 0 : static_cast<int>(n + 1);
+    }
+    return cells;
+}
+
+} // namespace
+
 std::array<forms::CommandButton*, 16> Brikato::grid_controls()
 {
     return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
@@ -64,18 +84,43 @@ void Brikato::give_voice()
     describe_places();
 }
 
-// Every click, finished or failed, has the places told afresh. Then a tile's
-// click that moved the board has the clock label's new text spoken (one that
-// moved nothing says nothing), and the shuffle says that a new game began.
+// Every click, finished or failed, has the places told afresh. A click that
+// finished is first put into words: a tile's that moved the board, the clock
+// label's new text and where the tile now stands (or that the board is in
+// order); a tile's that moved nothing, that it did not; the shuffle's, the new
+// deal. The words go before the places: a screen reader takes the events in
+// order, and after a new deal there are sixteen places to tell.
 void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
 {
+    try {
+        if (outcome.finished) say_after(clicked, outcome.moved);
+    } catch (...) {
+        describe_places();
+        throw;
+    }
     describe_places();
-    if (!outcome.finished) return;
+}
+
+void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
+{
+    const auto grid = grid_controls();
     if (&clicked == &shuf) {
-        announce(board::new_game_text);
+        announce(board::deal_text(cells_of(grid)));
         return;
     }
-    const auto grid = grid_controls();
     const auto tiles = std::span(grid).first(15);
-    if (outcome.moved && std::ranges::find(tiles, &clicked) != tiles.end()) announce(TIM.current_caption());
+    const auto tile = std::ranges::find(tiles, &clicked);
+    if (tile == tiles.end()) return;
+    if (moved)
+        announce(board::move_text(TIM.current_caption(), cells_of(grid), static_cast<int>(tile - tiles.begin()) + 1));
+    else
+        announce(board::refused_text);
+}
+
+// An arrow that leaves the focus where it is: on a tile, the edge of the board
+// (or the empty cell against it) is that way.
+void Brikato::on_arrow_held(const forms::Control& focused)
+{
+    const auto grid = grid_controls();
+    if (std::ranges::find(grid, &focused) != grid.end()) announce(board::edge_text);
 }

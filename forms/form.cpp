@@ -70,7 +70,10 @@ void Form::focus_next(bool forward)
 void Form::focus_arrow(Arrow arrow)
 {
     if (active_ == nullptr) return;
-    if (Control* next = arrow_neighbour(controls_, *active_, arrow)) set_focus(*next);
+    if (Control* next = arrow_neighbour(controls_, *active_, arrow))
+        set_focus(*next);
+    else
+        on_arrow_held(*active_);
 }
 
 void Form::click(Control& control)

@@ -149,6 +149,8 @@ protected:
     // After every click's handler, whether it finished or failed. A failure
     // this throws is reported too, unless the handler's own comes first.
     virtual void on_click_handled(const CommandButton& /*clicked*/, ClickOutcome /*outcome*/) {}
+    // An arrow key found no control to move the focus to from `focused`.
+    virtual void on_arrow_held(const Control& /*focused*/) {}
     // Words a failure for the user. A form that words none shows the form's
     // title and the failure's detail.
     virtual FailureReport word_failure(const Failure& failure) const;

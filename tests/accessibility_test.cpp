@@ -134,19 +134,18 @@ TEST_F(AccessibleBoard, PlacesFollowMovesAndShufflesAndEachIsAnnounced)
     click("B3"); // the top row slides left
     expect_places_told();
     EXPECT_EQ(accessible(button("B3"))->text(QAccessible::Description), QStringLiteral("ряд 1, столбец 3"));
-    EXPECT_EQ(notifications, std::vector<QString>{QStringLiteral("Сек.: 12")});
+    EXPECT_EQ(notifications, std::vector<QString>{QStringLiteral("Сек.: 12. 3: ряд 1, столбец 3.")});
     EXPECT_EQ(label_text(), QStringLiteral("Сек.: 12"));
 
-    click("B7"); // the same text again comes into view again
-    EXPECT_EQ(notifications.size(), 2u);
-    EXPECT_EQ(notifications.back(), QStringLiteral("Сек.: 12"));
-
-    click("B9"); // off the empty cell's row and column: nothing moves, nothing said
-    EXPECT_EQ(notifications.size(), 2u);
+    click("B9"); // off the empty cell's row and column: nothing moves, and that is said
+    click("B9"); // the same text again comes into view again
+    EXPECT_EQ(notifications.size(), 3u);
+    EXPECT_EQ(notifications.back(), QStringLiteral("Не двигается"));
+    EXPECT_EQ(notifications[1], notifications[2]);
 
     click("shuf");
     expect_places_told();
-    EXPECT_EQ(notifications.back(), QStringLiteral("Новая игра"));
+    EXPECT_TRUE(notifications.back().startsWith(QStringLiteral("Новая игра. ряд 1: "))) << notifications.back().toStdString();
     EXPECT_EQ(label_text(), QString()) << "a new game is announced, not written";
 }
 

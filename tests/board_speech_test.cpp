@@ -1,5 +1,6 @@
 // What the board tells a screen reader: each grid control's place in words,
-// the empty cell's name, and an announcement after every move and new game.
+// the empty cell's name, and an announcement after every press, new game and
+// arrow that goes nowhere.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -94,26 +95,89 @@ TEST_F(BoardSpeech, PlacesFollowEveryMoveAndShuffleAndEachIsAnnounced)
     EXPECT_EQ(told(), drawn());
     EXPECT_EQ(board.B3.accessible_description(), "ряд 1, столбец 3");
     EXPECT_EQ(board.B16.accessible_description(), "ряд 1, столбец 4");
-    ASSERT_EQ(heard.said, std::vector<std::string>{"Сек.: 12"});
+    ASSERT_EQ(heard.said, std::vector<std::string>{"Сек.: 12. 3: ряд 1, столбец 3."});
 
-    click(7); // up the last column, in the same second: said again
+    click(7); // up the last column, in the same second: the clock is said again
     EXPECT_EQ(told(), drawn());
-    EXPECT_EQ(heard.said, (std::vector<std::string>{"Сек.: 12", "Сек.: 12"}));
+    EXPECT_EQ(heard.said.back(), "Сек.: 12. 7: ряд 1, столбец 4.");
 
     board.click(board.shuf);
     EXPECT_EQ(told(), drawn());
-    EXPECT_NE(drawn(), grid(testing_support::designed));
-    EXPECT_EQ(heard.said.back(), board::new_game_text);
+    EXPECT_EQ(drawn(), grid(R"(
+         3  1  2  5
+         4  6  . 15
+         8 11 10  9
+        13 14 12  7)"));
+    EXPECT_EQ(heard.said.back(),
+              "Новая игра. ряд 1: 3, 1, 2, 5; ряд 2: 4, 6, пусто, 15; ряд 3: 8, 11, 10, 9; ряд 4: 13, 14, 12, 7.");
+    EXPECT_EQ(heard.said.size(), 3u) << "one announcement a click";
     EXPECT_EQ(board.TIM.current_caption(), "") << "a new game is announced, not written";
     EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(BoardSpeech, AClickThatMovesNothingSaysNothing)
+struct MoveCase {
+    const char* before;
+    int tile;
+    const char* said;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.tile << " on" << c.before << " says \"" << c.said << '"'; }
+
+class SaidAfterAPress : public BoardSpeech, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(SaidAfterAPress, TheClockThenWhereTheTileStandsOrThatTheBoardIsInOrder)
 {
-    click(5); // off the empty cell's row and column
-    click(7);
-    EXPECT_TRUE(heard.said.empty());
-    EXPECT_EQ(told(), grid(testing_support::designed));
+    const MoveCase& c = GetParam();
+    arrange(c.before);
+    clock.set(opened_at + 16);
+    click(c.tile);
+    EXPECT_EQ(heard.said, std::vector<std::string>{c.said});
+    EXPECT_EQ(board.TIM.current_caption(), std::string(c.said).starts_with("Сек.") ? "Сек.: 16" : "")
+        << "the label shows the clock alone";
+    EXPECT_TRUE(failures.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SaidAfterAPress, ::testing::Values(
+    // One cell, three cells along a row, two up a column.
+    MoveCase{testing_support::designed.data(), 1, "Сек.: 16. 1: ряд 1, столбец 1."},
+    MoveCase{testing_support::designed.data(), 3, "Сек.: 16. 3: ряд 1, столбец 3."},
+    MoveCase{testing_support::designed.data(), 8, "Сек.: 16. 8: ряд 2, столбец 1."},
+    MoveCase{R"( 4  1  2  3
+                 8  5  6  7
+                 .  9 10 11
+                12 13 14 15)", 12, "Сек.: 16. 12: ряд 3, столбец 1."},
+    // The move that puts the board back in order, by one tile or by three.
+    MoveCase{R"( 1  .  2  3
+                 4  5  6  7
+                 8  9 10 11
+                12 13 14 15)", 1, "Сек.: 16. Собрано!"},
+    MoveCase{R"( 4  1  2  3
+                 8  5  6  7
+                12  9 10 11
+                 . 13 14 15)", 4, "Сек.: 16. Собрано!"},
+    // In order but for two tiles: no word of it.
+    MoveCase{R"( 1  .  2  3
+                 4  5  6  7
+                 8  9 10 11
+                12 13 15 14)", 1, "Сек.: 16. 1: ряд 1, столбец 2."},
+    // Out of line with the empty cell: nothing moves, and the press says so.
+    MoveCase{testing_support::designed.data(), 5, "Не двигается"},
+    MoveCase{testing_support::designed.data(), 15, "Не двигается"}));
+
+TEST_F(BoardSpeech, AnArrowThatKeepsTheFocusOnATileSaysTheEdgeIsReached)
+{
+    // 1 stands next to the empty cell in the top-left corner.
+    ASSERT_EQ(board.active_control(), &board.B1);
+    board.focus_arrow(forms::Arrow::Up);
+    board.focus_arrow(forms::Arrow::Left); // only the empty cell, then the edge
+    EXPECT_EQ(heard.said, (std::vector<std::string>{"Край доски", "Край доски"}));
+    EXPECT_EQ(board.active_control(), &board.B1);
+
+    board.focus_arrow(forms::Arrow::Right); // a move of the focus speaks for itself
+    EXPECT_EQ(board.active_control(), &board.B2);
+    ASSERT_TRUE(board.set_focus(board.shuf));
+    board.focus_arrow(forms::Arrow::Down); // not on the board: nothing to tell
+    EXPECT_EQ(heard.said.size(), 2u);
 }
 
 TEST_F(BoardSpeech, AMoveCutShortTellsThePlacesAsTheyFellAndAnnouncesNothing)

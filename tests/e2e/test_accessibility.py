@@ -97,11 +97,16 @@ class Accessibility(harness.GameTest):
         self.addCleanup(events.close)
         game.press(game.buttons()["1"])
         said = events.wait("the clock announced", lambda kind, role, name: role == "notification" and name)
-        self.assertEqual(said[-1][2], game.label_text())
+        # The clock as the label shows it, then where the pressed tile stands.
+        self.assertEqual(said[-1][2], "%s. 1: %s." % (game.label_text(), "ряд 1, столбец 1"))
         places_told()
 
         game.press(game.buttons()[SHUFFLE])
-        events.wait("a new game announced", lambda kind, role, name: role == "notification" and name == "Новая игра")
+        said = events.wait("a new game announced",
+                           lambda kind, role, name: role == "notification" and name.startswith("Новая игра"))
+        board = harness.settle(game.board)
+        self.assertEqual(said[-1][2], "Новая игра. " + "; ".join(
+            "ряд %d: %s" % (r + 1, ", ".join(name or "пусто" for name in row)) for r, row in enumerate(board)) + ".")
         self.assertEqual(game.label_text(), "")
         places_told()
 
