@@ -1,5 +1,7 @@
 #include "app/display_guard.h"
 
+#include "app/platform_check.h"
+
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QString>
@@ -9,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace startup {
+namespace app {
 namespace {
 
 struct Held {
@@ -23,44 +25,14 @@ std::mutex guard_mutex;
 std::vector<Held> held;
 QtMessageHandler previous = nullptr;
 bool restored = false; // the handler before is back in place
-bool holding = false;
-bool x_unreachable = false;
-bool wayland_unreachable = false;
+bool guarding = false; // a fatal message ends in the one line
+bool holding = false;  // other messages wait until the platform is up
+// The command line as it came: Qt takes its own options out of argv.
+std::vector<char*> arguments;
 
-// The platform plugins' own reports, given just before Qt gives up: the X11
-// plugin's, and the Wayland plugin's.
-void note_unreachable_display(const QMessageLogContext& context, const QString& text)
+[[noreturn]] void report(const QString& problem)
 {
-    if (context.category != nullptr && QByteArray(context.category) == "qt.qpa.xcb"
-        && text.startsWith(QLatin1String("could not connect to display")))
-        x_unreachable = true;
-    if (text.startsWith(QLatin1String("Failed to create wl_display"))) wayland_unreachable = true;
-}
-
-// "DISPLAY=:5", or that the variable is not set, in Russian and in English.
-void describe(const char* variable, QByteArray& ru, QByteArray& en)
-{
-    const QByteArray value = qgetenv(variable);
-    if (!ru.isEmpty()) {
-        ru += ", ";
-        en += ", ";
-    }
-    if (value.isEmpty()) {
-        ru += QByteArray(variable) + " не задан";
-        en += QByteArray(variable) + " is not set";
-    } else {
-        ru += QByteArray(variable) + "=" + value;
-        en += QByteArray(variable) + "=" + value;
-    }
-}
-
-[[noreturn]] void report_no_display()
-{
-    QByteArray tried_ru, tried_en;
-    if (x_unreachable) describe("DISPLAY", tried_ru, tried_en);
-    if (wayland_unreachable) describe("WAYLAND_DISPLAY", tried_ru, tried_en);
-    std::fprintf(stderr, "brikato: не найден графический дисплей (%s) / no graphical display found (%s)\n",
-                 tried_ru.constData(), tried_en.constData());
+    std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -79,19 +51,14 @@ void release_held()
     held.clear();
 }
 
+// While the application object is built, a fatal message is Qt giving up on
+// the platform: what went wrong is found again from the platform's plugins
+// and displays, not from the wording of Qt's messages.
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     std::lock_guard lock(guard_mutex);
+    if (guarding && type == QtFatalMsg) report(explain_failed_start(int(arguments.size()), arguments.data()));
     if (!holding) {
-        previous(type, context, text);
-        return;
-    }
-    note_unreachable_display(context, text);
-    if (type == QtFatalMsg) {
-        if (x_unreachable || wayland_unreachable) report_no_display();
-        // Another failure: Qt tells it in full, and aborts as it would.
-        holding = false;
-        release_held();
         previous(type, context, text);
         return;
     }
@@ -100,12 +67,18 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-DisplayGuard::DisplayGuard()
+DisplayGuard::DisplayGuard(int argc, char** argv)
 {
+    const PlatformCheck check = check_platform(argc, argv);
+    if (!check.problem.isEmpty()) report(check.problem);
+
     std::lock_guard lock(guard_mutex);
-    // Where warnings are made fatal, Qt stops right after the handler: a held
-    // warning would never be seen.
-    holding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
+    arguments.assign(argv, argv + argc);
+    // Where warnings are made fatal, Qt stops as it was asked to, right after
+    // the handler: a held warning would never be seen. Where the plugins'
+    // loading is being debugged, Qt's messages show as they come.
+    guarding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
+    holding = guarding && qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
     previous = qInstallMessageHandler(hold);
 }
 
@@ -115,6 +88,7 @@ void DisplayGuard::connected()
 {
     std::lock_guard lock(guard_mutex);
     if (restored) return;
+    guarding = false;
     if (holding) {
         holding = false;
         release_held();
@@ -124,4 +98,4 @@ void DisplayGuard::connected()
     restored = true;
 }
 
-} // namespace startup
+} // namespace app
