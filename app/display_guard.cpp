@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace app {
@@ -30,8 +32,45 @@ bool holding = false;  // other messages wait until the platform is up
 // The command line as it came: Qt takes its own options out of argv.
 std::vector<char*> arguments;
 
+// Standard error itself, held in a memory file while Qt starts the platform:
+// libxcb and libwayland write their complaints there directly, not through
+// Qt's messages.
+int held_stderr = -1; // the memory file
+int real_stderr = -1; // standard error as it was
+
+void hold_stderr()
+{
+    std::fflush(stderr);
+    held_stderr = memfd_create("brikato-start-up", MFD_CLOEXEC);
+    real_stderr = held_stderr < 0 ? -1 : dup(STDERR_FILENO);
+    if (real_stderr < 0 || dup2(held_stderr, STDERR_FILENO) < 0) {
+        if (held_stderr >= 0) close(held_stderr);
+        if (real_stderr >= 0) close(real_stderr);
+        held_stderr = real_stderr = -1;
+    }
+}
+
+// Standard error back; what was written meanwhile passed on, or dropped.
+void release_stderr(bool pass_on)
+{
+    if (held_stderr < 0) return;
+    std::fflush(stderr);
+    dup2(real_stderr, STDERR_FILENO);
+    close(real_stderr);
+    if (pass_on) {
+        char buffer[4096];
+        ssize_t count = 0;
+        lseek(held_stderr, 0, SEEK_SET);
+        while ((count = read(held_stderr, buffer, sizeof buffer)) > 0)
+            if (write(STDERR_FILENO, buffer, std::size_t(count)) != count) break;
+    }
+    close(held_stderr);
+    held_stderr = real_stderr = -1;
+}
+
 [[noreturn]] void report(const QString& problem)
 {
+    release_stderr(false);
     std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
     std::fflush(stderr);
     std::_Exit(1);
@@ -79,6 +118,7 @@ DisplayGuard::DisplayGuard(int argc, char** argv)
     // loading is being debugged, Qt's messages show as they come.
     guarding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
     holding = guarding && qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    if (holding) hold_stderr();
     previous = qInstallMessageHandler(hold);
 }
 
@@ -91,6 +131,7 @@ void DisplayGuard::connected()
     guarding = false;
     if (holding) {
         holding = false;
+        release_stderr(true);
         release_held();
     }
     // From here on Qt's messages go straight to the handler there was before.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -91,27 +92,49 @@ Request read_request(int argc, char** argv)
 
 QString name_of(const QString& entry) { return entry.section(u':', 0, 0).toLower(); }
 
-// The names of every platform plugin in the folders Qt looks in (the plugin
-// path first, then each library path's platforms folder), as each plugin's
-// metadata gives them: read from the file, without loading it.
-QStringList installed_platforms(const QString& plugin_path)
+// The folders Qt looks in for platform plugins: the plugin path first, then
+// each library path's platforms folder.
+QStringList plugin_folders(const QString& plugin_path)
 {
     QStringList folders;
     if (!plugin_path.isEmpty()) folders << plugin_path;
     for (const QString& path : QCoreApplication::libraryPaths()) folders << path + u"/platforms"_s;
+    return folders;
+}
+
+// The platform names a plugin file declares in its metadata, read from the
+// file without loading it; none for a file that is not a platform plugin.
+QStringList names_in(const QString& file)
+{
+    const QJsonObject meta = QPluginLoader(file).metaData();
+    if (meta.value("IID"_L1).toString() != platform_plugin_iid) return {};
     QStringList names;
-    for (const QString& path : std::as_const(folders)) {
+    for (const QJsonValue key : meta.value("MetaData"_L1).toObject().value("Keys"_L1).toArray())
+        names << key.toString().toLower();
+    return names;
+}
+
+// Every platform in those folders.
+QStringList installed_platforms(const QStringList& folders)
+{
+    QStringList names;
+    for (const QString& path : folders) {
         const QDir folder(path);
-        for (const QString& file : folder.entryList(QDir::Files)) {
-            const QJsonObject meta = QPluginLoader(folder.filePath(file)).metaData();
-            if (meta.value("IID"_L1).toString() != platform_plugin_iid) continue;
-            for (const QJsonValue key : meta.value("MetaData"_L1).toObject().value("Keys"_L1).toArray())
-                names << key.toString().toLower();
-        }
+        for (const QString& file : folder.entryList(QDir::Files)) names << names_in(folder.filePath(file));
     }
     names.removeDuplicates();
     names.sort();
     return names;
+}
+
+// Whether a plugin for the platform is installed: the file its name gives
+// by Qt's convention is asked first, and only then every plugin.
+bool installed(const QString& name, const QStringList& folders)
+{
+    const QString file = name == "wayland"_L1 ? u"libqwayland-generic.so"_s : u"libq"_s + name + u".so"_s;
+    for (const QString& folder : folders)
+        if (QFile::exists(folder + u'/' + file) && names_in(folder + u'/' + file).contains(name)) return true;
+    return installed_platforms(folders).contains(name);
 }
 
 // The Debian package that brings a platform's plugin, where one does.
@@ -191,11 +214,21 @@ private:
     int saved_ = -1;
 };
 
-// Connects to the X server as Qt's X11 plugin will, authorisation and all,
-// and tells a server that is not there from one that refuses.
-Reach x_display(const QByteArray& name)
+// Whether the X server answers. Before Qt starts, a server that listens is
+// enough: the connection's handshake costs a round trip, and where it is
+// the last client, the server's reset when it leaves. After Qt has failed,
+// the connection is made as Qt's X11 plugin makes it, authorisation and all,
+// to tell a server that is not there from one that refuses.
+Reach x_display(const QByteArray& name, bool handshake)
 {
     if (name.isEmpty()) return Reach::not_set;
+    char* host = nullptr;
+    int number = 0;
+    if (xcb_parse_display(name.constData(), &host, &number, nullptr) == 0) return Reach::no_server;
+    const bool listens = x_server_listens(host, number);
+    std::free(host);
+    if (!listens) return Reach::no_server;
+    if (!handshake) return Reach::answers;
     int error = 0;
     {
         const QuietStandardError quiet;
@@ -203,13 +236,7 @@ Reach x_display(const QByteArray& name)
         error = xcb_connection_has_error(connection);
         xcb_disconnect(connection);
     }
-    if (error == 0) return Reach::answers;
-    char* host = nullptr;
-    int number = 0;
-    if (xcb_parse_display(name.constData(), &host, &number, nullptr) == 0) return Reach::no_server;
-    const bool listens = x_server_listens(host, number);
-    std::free(host);
-    return listens ? Reach::refused : Reach::no_server;
+    return error == 0 ? Reach::answers : Reach::refused;
 }
 
 // The compositor's socket, found as libwayland finds it.
@@ -240,26 +267,26 @@ QString in_brackets(const QString& text) { return text.isEmpty() ? QString() : u
 
 struct Look {
     int chosen = -1;
-    QStringList installed;
+    QStringList folders; // where Qt looks for platform plugins
     QStringList missing; // entries' names without a plugin, in order
     QList<Both> unreachable;
     Both refused;
 };
 
-Look look(const Request& request)
+Look look(const Request& request, bool after_failure)
 {
     Look found;
-    found.installed = installed_platforms(request.plugin_path);
+    found.folders = plugin_folders(request.plugin_path);
     for (int i = 0; i < request.entries.size(); ++i) {
         const QString name = name_of(request.entries[i]);
-        if (!found.installed.contains(name)) {
+        if (!installed(name, found.folders)) {
             found.missing << name;
             continue;
         }
         Reach reach = Reach::answers;
         Both display;
         if (name == "xcb"_L1) {
-            reach = x_display(request.x_display);
+            reach = x_display(request.x_display, after_failure);
             display = tried(request.x_label, request.x_display, reach);
         } else if (name.startsWith("wayland"_L1)) {
             reach = wayland_display();
@@ -301,7 +328,7 @@ QString problem_of(const Request& request, const Look& found)
     // A Wayland compositor answers: Wayland's plugin is what is missing.
     for (const QString& name : found.missing)
         if (name.startsWith("wayland"_L1) && wayland_display() == Reach::answers)
-            return missing_plugin(request, name, found.installed);
+            return missing_plugin(request, name, installed_platforms(found.folders));
     if (!found.refused.first.isEmpty())
         return line(u"X-сервер "_s + found.refused.first + u" отказал в подключении: нет разрешения, проверьте XAUTHORITY"_s,
                     u"the X server at "_s + found.refused.second
@@ -322,8 +349,8 @@ QString problem_of(const Request& request, const Look& found)
     // Only plugins missing: the first one asked for that has no package
     // names itself, else the last (Qt's default ends with X11's).
     for (const QString& name : found.missing)
-        if (package_of(name).isEmpty()) return missing_plugin(request, name, found.installed);
-    return found.missing.isEmpty() ? QString() : missing_plugin(request, found.missing.constLast(), found.installed);
+        if (package_of(name).isEmpty()) return missing_plugin(request, name, installed_platforms(found.folders));
+    return found.missing.isEmpty() ? QString() : missing_plugin(request, found.missing.constLast(), installed_platforms(found.folders));
 }
 
 } // namespace
@@ -331,7 +358,7 @@ QString problem_of(const Request& request, const Look& found)
 PlatformCheck check_platform(int argc, char** argv)
 {
     const Request request = read_request(argc, argv);
-    const Look found = look(request);
+    const Look found = look(request, false);
     if (found.chosen < 0) return {problem_of(request, found)};
     // Qt would try the ones before first, and tell of each failure.
     if (found.chosen > 0) {
@@ -350,7 +377,7 @@ PlatformCheck check_platform(int argc, char** argv)
 QString explain_failed_start(int argc, char** argv)
 {
     const Request request = read_request(argc, argv);
-    const Look found = look(request);
+    const Look found = look(request, true);
     if (found.chosen < 0) {
         const QString problem = problem_of(request, found);
         if (!problem.isEmpty()) return problem;

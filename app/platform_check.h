@@ -1,5 +1,6 @@
 // Decides, before the application object exists, whether the platform Qt is
-// about to start can start: its plugin is installed, and its display answers.
+// about to start can start: its plugin is installed, and its display answers
+// (an X server that refuses the connection is told once Qt has failed).
 // The platforms tried are Qt's own choice: -platform, else QT_QPA_PLATFORM,
 // else Qt's default ("wayland;xcb" in a Wayland session, "xcb" otherwise),
 // each entry of a list in turn.

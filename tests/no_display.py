@@ -92,6 +92,10 @@ class FailedStartTest(unittest.TestCase):
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
                                       "QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH", "XAUTHORITY")}
         environment["XDG_RUNTIME_DIR"] = self.folder
+        if "ASAN_OPTIONS" in environment:
+            # Built with AddressSanitizer: what it finds in the X libraries is theirs, not the game's.
+            environment["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "e2e",
+                                                                          "asan.supp")
         environment.update(env)
         return subprocess.run([game or GAME, *args], env=environment, capture_output=True, text=True,
                               stdin=subprocess.DEVNULL, timeout=timeout)
