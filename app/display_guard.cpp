@@ -29,9 +29,6 @@ QtMessageHandler previous = nullptr;
 bool restored = false; // the handler before is back in place
 bool guarding = false; // a fatal message ends in the one line
 bool holding = false;  // other messages wait until the platform is up
-// The command line as it came: Qt takes its own options out of argv.
-std::vector<char*> arguments;
-
 // Standard error itself, held in a memory file while Qt starts the platform:
 // libxcb and libwayland write their complaints there directly, not through
 // Qt's messages.
@@ -96,7 +93,7 @@ void release_held()
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     std::lock_guard lock(guard_mutex);
-    if (guarding && type == QtFatalMsg) report(explain_failed_start(int(arguments.size()), arguments.data()));
+    if (guarding && type == QtFatalMsg) report(explain_failed_start());
     if (!holding) {
         previous(type, context, text);
         return;
@@ -112,7 +109,6 @@ DisplayGuard::DisplayGuard(int argc, char** argv)
     if (!check.problem.isEmpty()) report(check.problem);
 
     std::lock_guard lock(guard_mutex);
-    arguments.assign(argv, argv + argc);
     // Where warnings are made fatal, Qt stops as it was asked to, right after
     // the handler: a held warning would never be seen. Where the plugins'
     // loading is being debugged, Qt's messages show as they come.

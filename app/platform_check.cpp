@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -330,7 +331,8 @@ QString problem_of(const Request& request, const Look& found)
         if (name.startsWith("wayland"_L1) && wayland_display() == Reach::answers)
             return missing_plugin(request, name, installed_platforms(found.folders));
     if (!found.refused.first.isEmpty())
-        return line(u"X-сервер "_s + found.refused.first + u" отказал в подключении: нет разрешения, проверьте XAUTHORITY"_s,
+        return line(u"X-сервер "_s + found.refused.first
+                        + u" отказал в подключении: нет разрешения, проверьте XAUTHORITY"_s,
                     u"the X server at "_s + found.refused.second
                         + u" refused the connection: not authorised, check XAUTHORITY"_s);
     if (!found.unreachable.isEmpty()) {
@@ -341,48 +343,51 @@ QString problem_of(const Request& request, const Look& found)
         }
         const QString or_ru = request.undo.first.isEmpty() ? QString() : u" или "_s + request.undo.first;
         const QString or_en = request.undo.second.isEmpty() ? QString() : u", or "_s + request.undo.second;
-        return line(u"не найден графический дисплей ("_s + ru.join(u", "_s) + u"): запустите игру в графическом сеансе"_s
-                        + or_ru,
+        return line(u"не найден графический дисплей ("_s + ru.join(u", "_s)
+                        + u"): запустите игру в графическом сеансе"_s + or_ru,
                     u"no graphical display found ("_s + en.join(u", "_s)
                         + u"): start the game in a graphical session"_s + or_en);
     }
     // Only plugins missing: the first one asked for that has no package
     // names itself, else the last (Qt's default ends with X11's).
+    if (found.missing.isEmpty()) return {};
+    const QStringList installed = installed_platforms(found.folders);
     for (const QString& name : found.missing)
-        if (package_of(name).isEmpty()) return missing_plugin(request, name, installed_platforms(found.folders));
-    return found.missing.isEmpty() ? QString() : missing_plugin(request, found.missing.constLast(), installed_platforms(found.folders));
+        if (package_of(name).isEmpty()) return missing_plugin(request, name, installed);
+    return missing_plugin(request, found.missing.constLast(), installed);
 }
+
+// The platforms as they were asked for, before any was chosen for Qt.
+std::optional<Request> checked;
 
 } // namespace
 
 PlatformCheck check_platform(int argc, char** argv)
 {
-    const Request request = read_request(argc, argv);
-    const Look found = look(request, false);
-    if (found.chosen < 0) return {problem_of(request, found)};
+    checked = read_request(argc, argv);
+    const Look found = look(*checked, false);
+    if (found.chosen < 0) return {problem_of(*checked, found)};
     // Qt would try the ones before first, and tell of each failure.
     if (found.chosen > 0) {
-        const QByteArray entry = request.entries[found.chosen].toLocal8Bit();
-        if (request.argv_value >= 0) {
-            static QByteArray kept;
-            kept = entry;
-            argv[request.argv_value] = kept.data();
-        } else {
-            qputenv("QT_QPA_PLATFORM", entry);
-        }
+        static QByteArray chosen;
+        chosen = checked->entries[found.chosen].toLocal8Bit();
+        if (checked->argv_value >= 0)
+            argv[checked->argv_value] = chosen.data();
+        else
+            qputenv("QT_QPA_PLATFORM", chosen);
     }
     return {};
 }
 
-QString explain_failed_start(int argc, char** argv)
+QString explain_failed_start()
 {
-    const Request request = read_request(argc, argv);
-    const Look found = look(request, true);
+    if (!checked) return {};
+    const Look found = look(*checked, true);
     if (found.chosen < 0) {
-        const QString problem = problem_of(request, found);
+        const QString problem = problem_of(*checked, found);
         if (!problem.isEmpty()) return problem;
     }
-    const QString tried = request.entries.join(u';');
+    const QString tried = checked->entries.join(u';');
     return line(u"Qt не смог запустить платформу «"_s + tried + u"»: причину покажет QT_DEBUG_PLUGINS=1"_s,
                 u"Qt could not start the platform \""_s + tried + u"\": QT_DEBUG_PLUGINS=1 shows why"_s);
 }

@@ -22,9 +22,10 @@ struct PlatformCheck {
 // does not try, and report, the others first.
 PlatformCheck check_platform(int argc, char** argv);
 
-// The same look, without changing anything, once Qt has failed to start the
-// platform: the application object now exists, with whatever plugin folders
-// it found. Names the platform tried when nothing more is found wrong.
-QString explain_failed_start(int argc, char** argv);
+// The same look at the platforms check_platform was asked for, once Qt has
+// failed to start them: the application object now exists, with whatever
+// plugin folders it found, and an X server is connected to in full. Names
+// the platform tried when nothing more is found wrong.
+QString explain_failed_start();
 
 } // namespace app
