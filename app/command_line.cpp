@@ -15,9 +15,10 @@ using namespace Qt::StringLiterals;
 // Qt's own options, as QGuiApplication, QApplication and the X11 plugin read
 // them: accepted here, and left in argv for Qt.
 constexpr std::initializer_list<const char*> qt_options_with_value = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "qmljsdebugger", "session", "style", "stylesheet", "display", "name", "visual"};
-constexpr std::initializer_list<const char*> qt_flags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "geometry", "icon", "title", "qmljsdebugger", "session", "style", "stylesheet", "display", "name", "visual"};
+constexpr std::initializer_list<const char*> qt_flags = {"reverse", "widgetcount", "testability", "nograb", "dograb",
+                                                         "sync"};
 
 void print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
 

@@ -6,12 +6,16 @@
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace app {
 namespace {
@@ -35,6 +39,17 @@ bool holding = false;  // other messages wait until the platform is up
 int held_stderr = -1; // the memory file
 int real_stderr = -1; // standard error as it was
 
+// The sanitizers' reports go to standard error as it was: one that ends the
+// program meanwhile is seen.
+void sanitizer_reports_to(int fd)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(fd)));
+#else
+    (void)fd;
+#endif
+}
+
 void hold_stderr()
 {
     std::fflush(stderr);
@@ -44,7 +59,9 @@ void hold_stderr()
         if (held_stderr >= 0) close(held_stderr);
         if (real_stderr >= 0) close(real_stderr);
         held_stderr = real_stderr = -1;
+        return;
     }
+    sanitizer_reports_to(real_stderr);
 }
 
 // Standard error back; what was written meanwhile passed on, or dropped.
@@ -53,6 +70,7 @@ void release_stderr(bool pass_on)
     if (held_stderr < 0) return;
     std::fflush(stderr);
     dup2(real_stderr, STDERR_FILENO);
+    sanitizer_reports_to(STDERR_FILENO);
     close(real_stderr);
     if (pass_on) {
         char buffer[4096];
