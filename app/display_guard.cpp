@@ -1,15 +1,23 @@
 #include "app/display_guard.h"
 
+#include "app/platform_check.h"
+
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
-namespace startup {
+namespace app {
 namespace {
 
 struct Held {
@@ -23,44 +31,62 @@ std::mutex guard_mutex;
 std::vector<Held> held;
 QtMessageHandler previous = nullptr;
 bool restored = false; // the handler before is back in place
-bool holding = false;
-bool x_unreachable = false;
-bool wayland_unreachable = false;
+bool guarding = false; // a fatal message ends in the one line
+bool holding = false;  // other messages wait until the platform is up
+// Standard error itself, held in a memory file while Qt starts the platform:
+// libxcb and libwayland write their complaints there directly, not through
+// Qt's messages.
+int held_stderr = -1; // the memory file
+int real_stderr = -1; // standard error as it was
 
-// The platform plugins' own reports, given just before Qt gives up: the X11
-// plugin's, and the Wayland plugin's.
-void note_unreachable_display(const QMessageLogContext& context, const QString& text)
+// The sanitizers' reports go to standard error as it was: one that ends the
+// program meanwhile is seen.
+void sanitizer_reports_to(int fd)
 {
-    if (context.category != nullptr && QByteArray(context.category) == "qt.qpa.xcb"
-        && text.startsWith(QLatin1String("could not connect to display")))
-        x_unreachable = true;
-    if (text.startsWith(QLatin1String("Failed to create wl_display"))) wayland_unreachable = true;
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(std::intptr_t(fd)));
+#else
+    (void)fd;
+#endif
 }
 
-// "DISPLAY=:5", or that the variable is not set, in Russian and in English.
-void describe(const char* variable, QByteArray& ru, QByteArray& en)
+void hold_stderr()
 {
-    const QByteArray value = qgetenv(variable);
-    if (!ru.isEmpty()) {
-        ru += ", ";
-        en += ", ";
+    std::fflush(stderr);
+    held_stderr = memfd_create("brikato-start-up", MFD_CLOEXEC);
+    real_stderr = held_stderr < 0 ? -1 : dup(STDERR_FILENO);
+    if (real_stderr < 0 || dup2(held_stderr, STDERR_FILENO) < 0) {
+        if (held_stderr >= 0) close(held_stderr);
+        if (real_stderr >= 0) close(real_stderr);
+        held_stderr = real_stderr = -1;
+        return;
     }
-    if (value.isEmpty()) {
-        ru += QByteArray(variable) + " не задан";
-        en += QByteArray(variable) + " is not set";
-    } else {
-        ru += QByteArray(variable) + "=" + value;
-        en += QByteArray(variable) + "=" + value;
-    }
+    sanitizer_reports_to(real_stderr);
 }
 
-[[noreturn]] void report_no_display()
+// Standard error back; what was written meanwhile passed on, or dropped.
+void release_stderr(bool pass_on)
 {
-    QByteArray tried_ru, tried_en;
-    if (x_unreachable) describe("DISPLAY", tried_ru, tried_en);
-    if (wayland_unreachable) describe("WAYLAND_DISPLAY", tried_ru, tried_en);
-    std::fprintf(stderr, "brikato: не найден графический дисплей (%s) / no graphical display found (%s)\n",
-                 tried_ru.constData(), tried_en.constData());
+    if (held_stderr < 0) return;
+    std::fflush(stderr);
+    dup2(real_stderr, STDERR_FILENO);
+    sanitizer_reports_to(STDERR_FILENO);
+    close(real_stderr);
+    if (pass_on) {
+        char buffer[4096];
+        ssize_t count = 0;
+        lseek(held_stderr, 0, SEEK_SET);
+        while ((count = read(held_stderr, buffer, sizeof buffer)) > 0)
+            if (write(STDERR_FILENO, buffer, std::size_t(count)) != count) break;
+    }
+    close(held_stderr);
+    held_stderr = real_stderr = -1;
+}
+
+[[noreturn]] void report(const QString& problem)
+{
+    release_stderr(false);
+    std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -79,19 +105,14 @@ void release_held()
     held.clear();
 }
 
+// While the application object is built, a fatal message is Qt giving up on
+// the platform: what went wrong is found again from the platform's plugins
+// and displays, not from the wording of Qt's messages.
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     std::lock_guard lock(guard_mutex);
+    if (guarding && type == QtFatalMsg) report(explain_failed_start());
     if (!holding) {
-        previous(type, context, text);
-        return;
-    }
-    note_unreachable_display(context, text);
-    if (type == QtFatalMsg) {
-        if (x_unreachable || wayland_unreachable) report_no_display();
-        // Another failure: Qt tells it in full, and aborts as it would.
-        holding = false;
-        release_held();
         previous(type, context, text);
         return;
     }
@@ -100,12 +121,19 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-DisplayGuard::DisplayGuard()
+DisplayGuard::DisplayGuard(int argc, char** argv)
 {
+    const PlatformCheck check = check_platform(argc, argv);
+    if (!check.problem.isEmpty()) report(check.problem);
+    platform_ = check.platform;
+
     std::lock_guard lock(guard_mutex);
-    // Where warnings are made fatal, Qt stops right after the handler: a held
-    // warning would never be seen.
-    holding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
+    // Where warnings are made fatal, Qt stops as it was asked to, right after
+    // the handler: a held warning would never be seen. Where the plugins'
+    // loading is being debugged, Qt's messages show as they come.
+    guarding = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") && qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
+    holding = guarding && qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    if (holding) hold_stderr();
     previous = qInstallMessageHandler(hold);
 }
 
@@ -115,8 +143,10 @@ void DisplayGuard::connected()
 {
     std::lock_guard lock(guard_mutex);
     if (restored) return;
+    guarding = false;
     if (holding) {
         holding = false;
+        release_stderr(true);
         release_held();
     }
     // From here on Qt's messages go straight to the handler there was before.
@@ -124,4 +154,4 @@ void DisplayGuard::connected()
     restored = true;
 }
 
-} // namespace startup
+} // namespace app

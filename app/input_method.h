@@ -7,10 +7,12 @@
 // compose-key plugin anyway.
 #pragma once
 
+#include <QString>
+
 namespace app {
 
-// Call before the QApplication is made, with main's arguments: Qt chooses
-// its platform and input method then.
-void leave_out_input_method(int argc, char** argv);
+// Call before the QApplication is made, with the platform Qt is going to
+// start (as the display guard found it): Qt chooses its input method then.
+void leave_out_input_method(const QString& platform);
 
 } // namespace app

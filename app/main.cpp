@@ -1,8 +1,10 @@
 // Starts the game: the board window is created and shown, the fonts are made
-// available, and the event loop runs until the window is closed. Without a
-// display it says so and exits with status 1.
+// available, and the event loop runs until the window is closed. --help and
+// --version answer without a display; an unknown argument exits with status
+// 2, and a platform that cannot start with status 1, each after one line.
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/display_guard.h"
 #include "app/input_method.h"
 #include "app/window_icon.h"
@@ -12,8 +14,9 @@
 
 int main(int argc, char** argv)
 {
-    startup::DisplayGuard display_guard;
-    app::leave_out_input_method(argc, argv);
+    if (const int status = app::answer_command_line(argc, argv); status >= 0) return status;
+    app::DisplayGuard display_guard(argc, argv);
+    app::leave_out_input_method(display_guard.platform());
     QApplication app(argc, argv);
     display_guard.connected();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);
