@@ -42,8 +42,10 @@ class Xvfb:
                        stderr=subprocess.DEVNULL)
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-auth", self.cookies, "-nolisten", "tcp", "-screen", "0",
-             "640x480x24"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+            # -noreset: a game that leaves must not make the next one meet a
+            # server starting again.
+            ["Xvfb", "-displayfd", str(write_end), "-auth", self.cookies, "-noreset", "-nolisten", "tcp", "-screen",
+             "0", "640x480x24"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
             self.display = ":" + numbers.readline().strip()

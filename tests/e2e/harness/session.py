@@ -41,9 +41,14 @@ class Desktop(Processes):
             raise
 
     def _start_x(self, screen="1280x1024"):
-        # The server picks a free display itself and writes its number.
+        # The server picks a free display itself and writes its number. It
+        # does not reset when its last client leaves, as a desktop's never
+        # does: one game's exit would otherwise refuse the next game's
+        # connection while the server starts again, and take the session's
+        # X resources with it.
         r, w = os.pipe()
-        proc = self.start("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
+        proc = self.start("xvfb", ["Xvfb", "-displayfd", str(w), "-noreset", "-screen", "0", screen + "x24",
+                                   "-nolisten", "tcp"],
                           pass_fds=(w,))
         os.close(w)
         number = read_line(r, proc)
