@@ -52,11 +52,11 @@ board::Cells cells_of(const std::array<forms::CommandButton*, 16>& grid)
     board::Cells cells;
     cells.fill(-1);
     for (std::size_t n = 0; n < grid.size(); ++n) {
-        const float column = (grid[n]->current_left() - board::grid_left) / board::cell;
-        const float row = (grid[n]->current_top() - board::grid_top) / board::cell;
-        if (column < 0 || column > 3 || row < 0 || row > 3 || column != std::floor(column) || row != std::floor(row))
-            continue;
-        cells[static_cast<std::size_t>(row * 4 + column)] = n + 1 == grid.size() ? 0 : static_cast<int>(n + 1);
+        const int row = board::line_at(grid[n]->current_top(), board::grid_top);
+        const int column = board::line_at(grid[n]->current_left(), board::grid_left);
+        if (row == 0 || column == 0) continue;
+        cells[static_cast<std::size_t>((row - 1) * board::grid_cells + column - 1)] =
+            n + 1 == grid.size() ? 0 : static_cast<int>(n + 1);
     }
     return cells;
 }

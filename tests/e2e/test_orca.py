@@ -9,7 +9,7 @@ import unittest
 
 import harness
 from harness import SHUFFLE, TITLE, wait_for
-from harness.screen_reader import Orca, button
+from harness.screen_reader import button
 
 desktop = None
 
@@ -27,12 +27,7 @@ def where(board, name):
     return next((r, c) for r in range(4) for c in range(4) if board[r][c] == name)
 
 
-class ByEar(harness.GameTest):
-    def setUp(self):
-        super().setUp()
-        self.orca = Orca(desktop)
-        self.addCleanup(self.orca.close)
-
+class ByEar(harness.ScreenReaderTest):
     def test_focus_moves_and_a_new_game_are_spoken(self):
         game, orca = self.game, self.orca
 

@@ -24,7 +24,7 @@ import unittest
 
 import harness
 from harness import SHUFFLE
-from harness.screen_reader import Orca, button
+from harness.screen_reader import button
 
 desktop = None
 
@@ -80,6 +80,16 @@ def after_focus_key(cells, focus, key):
     return focus
 
 
+def steps_to(came, at):
+    """The steps a search took to `at`, first to last: `came` maps each place
+    reached to the place and step it was reached from (None at the start)."""
+    steps = []
+    while came[at]:
+        at, step = came[at]
+        steps.append(step)
+    return steps[::-1]
+
+
 def walk(cells, start, goal):
     """The fewest focus keys from `start` to `goal` on this board."""
     came = {start: None}
@@ -87,11 +97,7 @@ def walk(cells, start, goal):
     while queue:
         at = queue.popleft()
         if at == goal:
-            keys = []
-            while came[at]:
-                at, key = came[at]
-                keys.append(key)
-            return keys[::-1]
+            return steps_to(came, at)
         for key in ("Left", "Right", "Up", "Down", "Tab", "shift+Tab"):
             to = after_focus_key(cells, at, key)
             if to not in came:
@@ -134,11 +140,7 @@ def solution(cells):
         while frontier and len(cost) < 150000:
             _, g, at = heapq.heappop(frontier)
             if at == SOLVED:
-                tiles = []
-                while came[at]:
-                    at, tile = came[at]
-                    tiles.append(tile)
-                return tiles[::-1]
+                return steps_to(came, at)
             if g > cost[at]:
                 continue
             for tile in in_line(at):
@@ -297,12 +299,7 @@ class Player:
         return text
 
 
-class GameByEar(harness.GameTest):
-    def setUp(self):
-        super().setUp()
-        self.orca = Orca(desktop)
-        self.addCleanup(self.orca.close)
-
+class GameByEar(harness.ScreenReaderTest):
     def test_a_shuffled_deal_is_played_and_won_by_ear_as_fast_as_by_sight(self):
         game, orca = self.game, self.orca
         ear = Ear(game, orca)

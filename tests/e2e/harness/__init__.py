@@ -48,7 +48,7 @@ __all__ = [
     "TOOLS", "need_tools", "program",
     "Failure", "settle", "wait_for",
     "WAYLAND_TOOLS", "WaylandGame", "start_weston", "wayland_screenshot",
-    "GameTest",
+    "GameTest", "ScreenReaderTest",
 ]
 
 
@@ -62,3 +62,12 @@ class GameTest(unittest.TestCase):
 
     def start_game(self):
         return current_desktop().launch(program())
+
+
+class ScreenReaderTest(GameTest):
+    """A game test with Orca listening, in self.orca, stopped after it."""
+
+    def setUp(self):
+        super().setUp()
+        self.orca = Orca(current_desktop())
+        self.addCleanup(self.orca.close)
