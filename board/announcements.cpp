@@ -1,17 +1,14 @@
 #include "board/announcements.h"
 
-#include "board/layout.h"
 #include "board/speech.h"
 
 namespace board {
 namespace {
 
-constexpr int side = 4;
-
 std::string place_of(std::size_t index)
 {
-    const auto column = static_cast<float>(index % side), row = static_cast<float>(index / side);
-    return place_text(grid_left + cell * column, grid_top + cell * row);
+    const auto at = static_cast<int>(index);
+    return place_text(column_left(at % side), row_top(at / side));
 }
 
 } // namespace
