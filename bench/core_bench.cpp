@@ -3,11 +3,12 @@
 
 #include "board/brikato.h"
 #include "play/clock_text.h"
+#include "tests/manual_clock.h"
 
 namespace {
 
 struct Board {
-    forms::ManualClock clock{36000};
+    testing_support::ManualClock clock{36000};
     forms::SystemRandom random;
     Brikato board{clock, random};
     Board() { board.set_failure_reporter([](const forms::FailureReport&) { std::abort(); }); }

@@ -20,6 +20,8 @@
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -166,8 +168,8 @@ protected:
             EXPECT_EQ(widget(c.current_name())->geometry(), expected_pixels(c, dpi)) << c.current_name();
     }
 
-    forms::ManualClock clock{opened_at};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{opened_at};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     forms::qt::FormWindow window{board};
 };

@@ -14,6 +14,8 @@
 #include "forms/form.h"
 #include "forms/random.h"
 #include "forms/rounding.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ protected:
 };
 
 struct FormTest : ::testing::Test {
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.0f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.0f}};
     TwoButtons form{clock, random};
 };
 
@@ -221,13 +223,13 @@ TEST(Random, UnitFloatStaysBelowOne)
 
 TEST(Random, AScriptFailsWhenItRunsOutAndStartsAgainAtAReseed)
 {
-    forms::ScriptedRandom script({0.25f, 0.5f});
+    testing_support::ScriptedRandom script({0.25f, 0.5f});
     EXPECT_EQ(script.next(), 0.25f);
     EXPECT_EQ(script.next(), 0.5f);
     EXPECT_THROW(script.next(), std::out_of_range) << "a loop that keeps drawing must end";
     script.reseed();
     EXPECT_EQ(script.next(), 0.25f);
-    EXPECT_THROW(forms::ScriptedRandom({}).next(), std::out_of_range);
+    EXPECT_THROW(testing_support::ScriptedRandom({}).next(), std::out_of_range);
 }
 
 TEST(Random, ReseedsInQuickSuccessionDiffer)
