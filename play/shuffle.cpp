@@ -15,6 +15,8 @@ namespace {
 
 constexpr int columns = board::side, rows = board::side, cells = board::cell_count;
 
+// "ASSEMBLE" is kept from the design: no control has that name, so it
+// excludes nothing.
 bool eligible(const std::string& name)
 {
     using play::upper_equals;
