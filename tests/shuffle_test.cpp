@@ -6,8 +6,9 @@
 
 #include "board_fixture.h"
 #include "forms/errors.h"
-#include "play/solvable.h"
 #include "manual_clock.h"
+#include "param_name.h"
+#include "play/solvable.h"
 #include "scripted_random.h"
 
 namespace {
@@ -108,7 +109,13 @@ TEST_P(ShuffleGeometry, CellsAreRoundedToTheWholePointsOfTheGrid)
 
 INSTANTIATE_TEST_SUITE_P(Fractions, ShuffleGeometry,
                          ::testing::Values(Geometry{72, 42, 24, 24}, Geometry{72, 42, 24.01f, 24.01f},
-                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}));
+                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}),
+                         [](const auto& info) {
+                             using testing_support::name_part;
+                             const Geometry& g = info.param;
+                             return "Corner" + name_part(g.b0_left) + "x" + name_part(g.b0_top) + "Cell" +
+                                    name_part(g.b1_width) + "x" + name_part(g.b1_height);
+                         });
 
 // A window with one movable control more than there are cells.
 class CrowdedBoard : public Brikato {
