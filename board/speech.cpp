@@ -86,8 +86,8 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
         announce(board::deal_text(current_cells()));
         return;
     }
-    const auto tiles = std::span(grid).first(15);
-    const auto tile = std::ranges::find(tiles, &clicked);
+    const auto tiles = std::span(grid).first(board::cell_count - 1); // B1..B15
+    const auto tile = std::find(tiles.begin(), tiles.end(), &clicked);
     if (tile == tiles.end()) return;
     if (moved)
         announce(board::move_text(TIM.current_caption(), current_cells(), static_cast<int>(tile - tiles.begin()) + 1));
@@ -100,5 +100,5 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
 void Brikato::on_arrow_held(const forms::Control& focused)
 {
     const auto grid = grid_controls();
-    if (std::ranges::find(grid, &focused) != grid.end()) announce(board::edge_text);
+    if (std::find(grid.begin(), grid.end(), &focused) != grid.end()) announce(board::edge_text);
 }

@@ -73,20 +73,27 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
 
 TEST_F(BoardTest, ADrawOutsideTheUnitRangeEndsTheShuffleWithNothingOffTheGrid)
 {
-    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range.
-    for (const float bad : {1.0f, 1.5f, -0x1p-24f, -1.0f, std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()}) {
+    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range, and
+    // told in the fewest digits that give it again.
+    struct Bad {
+        float draw;
+        const char* told;
+    };
+    for (const Bad bad : {Bad{1.0f, "1"}, {1.5f, "1.5"}, {-0x1p-24f, "-5.9604645e-08"}, {-1.0f, "-1"},
+                          {std::numeric_limits<float>::infinity(), "inf"},
+                          {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
         arrange(testing_support::designed);
         failures.clear();
-        random = testing_support::ScriptedRandom({0.5f, bad});
+        random = testing_support::ScriptedRandom({0.5f, bad.draw});
         board.click(board.shuf);
-        ASSERT_EQ(failures.size(), 1u) << bad;
-        EXPECT_NE(failures[0].find("генератор"), std::string::npos) << failures[0];
+        ASSERT_EQ(failures.size(), 1u) << bad.told;
+        EXPECT_EQ(failures[0], std::string("Действие не выполнено.\nСмешать не удалось: генератор случайных чисел выдал ") +
+                                   bad.told + " вместо числа от 0 до 1 (без 1).");
         EXPECT_EQ(drawn(), grid(R"(
              .  -  1+2  3
              4  5  6  7
              8  9 10 11
-            12 13 14 15)")) << bad;
+            12 13 14 15)")) << bad.told;
     }
 }
 
