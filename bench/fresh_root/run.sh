@@ -76,12 +76,14 @@ in_root() { chroot "$1" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/us
 installed() { in_root "$1" dpkg-query -W -f='${db:Status-Abbrev} ${Installed-Size}\n' | awk '$1 == "ii" { n++; kb += $2 } END { print n, kb }'; }
 disk_kb() { du -sxk "$1" | cut -f1; }
 
-# Seconds from starting scripts/play to the game's window shown; the game is
-# then stopped.
+# Seconds from starting scripts/play to the game's window shown, and to the
+# first line of the build (the packages installed and CMake configured); the
+# game is then stopped. Each line of the log is stamped with its second.
 to_window() {
-  local root=$1 log=$2 start pid window end
+  local root=$1 log=$2 start pid window end build
   start=$(date +%s.%N)
-  in_root "$root" /root/brikato/scripts/play >"$log" 2>&1 &
+  in_root "$root" /root/brikato/scripts/play 2>&1 |
+    while IFS= read -r line; do printf '%s %s\n' "$(date +%s.%N)" "$line"; done >"$log" &
   pid=$!
   if ! window=$(DISPLAY=$display timeout 1800 xdotool search --sync --onlyvisible --name '^Пятнашки$' | head -1); then
     echo "run.sh: no window; see $log" >&2
@@ -90,12 +92,13 @@ to_window() {
   end=$(date +%s.%N)
   kill "$(DISPLAY=$display xdotool getwindowpid "$window")"
   wait "$pid" 2>/dev/null || true
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }' 
+  build=$(awk '$2 ~ /^\[1\// { print $1; exit }' "$log")
+  awk -v s="$start" -v e="$end" -v b="${build:-$end}" 'BEGIN { printf "%.2f %.2f", e - s, b - s }' 
 }
 
 read -r base_count base_kb < <(installed "$base")
 echo "commit $commit; $variant root: $base_count packages, $((base_kb / 1024)) MB installed; $(nproc) cores, $jobs build jobs"
-echo "run | packages added | installed size MB | disk used MB | to the window s | run again s | load average before"
+echo "run | packages added | installed size MB | disk used MB | to the window s | of which to the build's start s | run again s | load average before"
 for ((i = 1; i <= runs; i++)); do
   root=$work/root$i
   rm -rf "$root" && cp -a "$base" "$root"
@@ -103,12 +106,13 @@ for ((i = 1; i <= runs; i++)); do
   enter "$root"
   load=$(cut -d' ' -f1 /proc/loadavg)
   before=$(disk_kb "$root")
-  first=$(to_window "$root" "$work/play$i.log")
+  read -r first first_build < <(to_window "$root" "$work/play$i.log")
+  [[ -n $first ]] || exit 1
   read -r count kb < <(installed "$root")
   after=$(disk_kb "$root")
-  again=$(to_window "$root" "$work/play$i-again.log")
+  read -r again _ < <(to_window "$root" "$work/play$i-again.log")
   leave
-  echo "$i | $((count - base_count)) | $(((kb - base_kb) / 1024)) | $(((after - before) / 1024)) | $first | $again | $load"
+  echo "$i | $((count - base_count)) | $(((kb - base_kb) / 1024)) | $(((after - before) / 1024)) | $first | $first_build | $again | $load"
 done
 
 # The package's Build-Depends on a fresh root: what apt-get build-dep would
