@@ -1,6 +1,8 @@
 // The game's rules without any window: what one click or one shuffle costs.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "board/brikato.h"
 #include "play/clock_text.h"
 #include "tests/manual_clock.h"
@@ -19,7 +21,10 @@ void OneCellMove(benchmark::State& state)
 {
     Board b;
     for (auto _ : state) b.board.click(b.board.B1);
-    benchmark::DoNotOptimize(b.board.TIM.current_caption());
+    // On a variable: Google Benchmark 1.9 (Debian 13) deprecates DoNotOptimize
+    // on a const reference, which the caption is.
+    std::string caption = b.board.TIM.current_caption();
+    benchmark::DoNotOptimize(caption);
 }
 BENCHMARK(OneCellMove);
 
