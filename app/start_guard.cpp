@@ -3,10 +3,8 @@
 #include <QGuiApplication>
 #include <QMessageLogContext>
 #include <QStringList>
-#include <QtGlobal>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <mutex>
@@ -19,7 +17,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr unsigned time_limit = 10; // seconds, for the platform and the window both
+constexpr unsigned time_limit = 10; // seconds, to the event loop
 
 // A text in Russian and in English.
 struct Both {
@@ -28,24 +26,21 @@ struct Both {
 Both operator+(const Both& a, const Both& b) { return {a.ru + b.ru, a.en + b.en}; }
 Both same(const QString& text) { return {text, text}; }
 
-struct Held {
-    QtMsgType type;
-    QByteArray category, file, function;
-    int line;
-    QString text;
-};
-
 std::mutex guard_mutex;
 QtMessageHandler previous = nullptr;
-bool starting = false; // Qt is starting its platform
-bool holding = false;  // and its messages about it wait
+bool starting = false, holding = false; // Qt starts its platform; its messages about it wait
+struct Held {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
 std::vector<Held> held;
 // What Qt said as it started, told by each message's kind and category: for
-// each platform it passed over, whether its plugin was missing (a warning)
-// or found and could not start (a note); whether its X11 plugin failed; and
-// its other messages about the platform, its reason.
+// each platform it passed over, in turn, whether its plugin was missing (a
+// warning) or was found and could not start (a note); and its other
+// messages about the platform, its reason.
 std::vector<bool> passed_over;
-bool last_passed_over = false, x11_failed = false;
+bool last_passed_over = false;
 QStringList reasons;
 
 // What the user asked Qt for: the platforms (-platform, else QT_QPA_PLATFORM;
@@ -56,16 +51,13 @@ Both source, undo;
 QString x_display;
 
 // The lines that a signal writes, made beforehand.
-QByteArray out_of_files_line, broke_off_line, no_answer_line, no_window_line;
-std::atomic<const QByteArray*> time_out_line{&no_answer_line};
+QByteArray out_of_files_line, broke_off_line, time_out_line;
 
 QByteArray line(const Both& problem, const QStringList& qt_reason = {})
 {
     QString text = u"brikato: "_s + problem.ru + u" / "_s + problem.en;
-    QStringList words;
-    for (const QString& reason : qt_reason) words << reason.simplified();
-    words.removeAll(QString());
-    if (!words.isEmpty()) text += u" (Qt: "_s + words.join(u' ') + u')';
+    const QString why = qt_reason.join(u' ').simplified();
+    if (!why.isEmpty()) text += u" (Qt: "_s + why + u')';
     return (text + u'\n').toUtf8();
 }
 
@@ -90,69 +82,67 @@ bool out_of_files()
 }
 
 // The time limit, and GLib's end where it cannot go on (a trap).
-void on_signal(int number) { fail(number == SIGALRM ? *time_out_line.load() : broke_off_line); }
+void on_signal(int number) { fail(number == SIGALRM ? time_out_line : broke_off_line); }
 
 Both either(const QString& ru, const QString& en) { return undo.ru.isEmpty() ? Both{} : Both{ru + undo.ru, en + undo.en}; }
 QString in_brackets(const QString& text) { return text.isEmpty() ? QString() : u" ("_s + text + u')'; }
-Both asked_for(const QString& platform)
+Both platform_asked(const QString& platform)
 {
     return {u" «"_s + platform + u'»' + in_brackets(source.ru), u" \""_s + platform + u'"' + in_brackets(source.en)};
 }
 
-// The display a platform connects to, as the environment or -display names it.
+bool is_x11(const QString& platform) { return platform == "xcb"_L1; }
+bool is_wayland(const QString& platform) { return platform.startsWith("wayland"_L1); }
+
+// The display a platform connects to, as -display or the environment names it.
 struct Display {
     Both label;
     bool set = false, x11 = false;
 };
 Display display_of(bool x11)
 {
-    const QString option = x11 ? x_display : QString();
-    const QString name = !option.isEmpty() ? u"-display"_s : x11 ? u"DISPLAY"_s : u"WAYLAND_DISPLAY"_s;
-    const QString value = !option.isEmpty() ? option : qEnvironmentVariable(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+    const bool option = x11 && !x_display.isEmpty();
+    const QString name = option ? u"-display"_s : x11 ? u"DISPLAY"_s : u"WAYLAND_DISPLAY"_s;
+    const QString value = option ? x_display : qEnvironmentVariable(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
     if (value.isEmpty()) return {{name + u" не задан"_s, name + u" is not set"_s}, false, x11};
-    return {same(name + (option.isEmpty() ? u"="_s : u" "_s) + value), true, x11};
+    return {same(name + (option ? u" "_s : u"="_s) + value), true, x11};
+}
+void add(std::vector<Display>& displays, bool x11)
+{
+    if (std::none_of(displays.begin(), displays.end(), [x11](const Display& d) { return d.x11 == x11; }))
+        displays.push_back(display_of(x11));
+}
+// The displays of the platforms asked for; for Qt's own choice, the session's.
+std::vector<Display> displays_of(const QStringList& platforms)
+{
+    std::vector<Display> displays;
+    if (platforms.isEmpty() && display_of(false).set) add(displays, false);
+    for (const QString& platform : platforms.isEmpty() ? QStringList{u"xcb"_s} : platforms)
+        if (is_x11(platform) || is_wayland(platform)) add(displays, is_x11(platform));
+    return displays;
 }
 Both labels(const std::vector<Display>& displays)
 {
     QStringList ru, en;
-    for (const Display& display : displays) {
-        ru << display.label.ru;
-        en << display.label.en;
-    }
+    for (const Display& display : displays) ru << display.label.ru, en << display.label.en;
     return {ru.join(u", "_s), en.join(u", "_s)};
 }
 
-bool is_x11(const QString& platform) { return platform == "xcb"_L1; }
-bool is_wayland(const QString& platform) { return platform.startsWith("wayland"_L1); }
-
-// The displays of the platforms asked for; for Qt's own choice, the session's.
-std::vector<Display> displays_asked()
-{
-    std::vector<Display> displays;
-    const auto add = [&](bool x11) {
-        if (std::none_of(displays.begin(), displays.end(), [x11](const Display& d) { return d.x11 == x11; }))
-            displays.push_back(display_of(x11));
-    };
-    if (asked.isEmpty() && display_of(false).set) add(false);
-    for (const QString& platform : asked.isEmpty() ? QStringList{u"xcb"_s} : asked)
-        if (is_x11(platform) || is_wayland(platform)) add(is_x11(platform));
-    return displays;
-}
-
 // A Wayland display that is not there cannot be connected to; an X server
-// may also refuse, close, or be full, and then says so itself.
+// may also refuse, close or be full, and then says so itself.
 Both no_display(const std::vector<Display>& displays)
 {
     const Both named = labels(displays);
+    const Both or_undo = either(u" или "_s, u", or "_s);
     if (std::none_of(displays.begin(), displays.end(), [](const Display& d) { return d.set && d.x11; }))
         return Both{u"не найден графический дисплей ("_s + named.ru + u"): запустите игру в графическом сеансе"_s,
                     u"no graphical display found ("_s + named.en + u"): start the game in a graphical session"_s}
-               + either(u" или "_s, u", or "_s);
+               + or_undo;
     return Both{u"не удалось подключиться к графическому дисплею ("_s + named.ru
                     + u"): проверьте, что его сервер работает и пускает вас (XAUTHORITY)"_s,
                 u"could not connect to the graphical display ("_s + named.en
                     + u"): check that its server is running and lets you in (XAUTHORITY)"_s}
-           + either(u" или "_s, u", or "_s);
+           + or_undo;
 }
 
 // The Debian package that brings a platform's plugin, where one does.
@@ -164,18 +154,21 @@ QString package_of(const QString& platform)
 Both missing_plugin(const QString& platform)
 {
     const QString package = package_of(platform);
-    if (package.isEmpty()) return Both{u"в Qt нет платформы"_s, u"Qt has no platform"_s} + asked_for(platform) + either(u": "_s, u": "_s);
+    if (package.isEmpty())
+        return Both{u"в Qt нет платформы"_s, u"Qt has no platform"_s} + platform_asked(platform) + either(u": "_s, u": "_s);
+    const Both or_undo = either(u" или "_s, u" or "_s);
     return {u"не установлен модуль Qt для платформы «"_s + platform + u'»' + in_brackets(source.ru)
-                + u": установите пакет "_s + package + either(u" или "_s, u" or "_s).ru,
+                + u": установите пакет "_s + package + or_undo.ru,
             u"Qt's platform plugin \""_s + platform + u"\" is not installed"_s + in_brackets(source.en)
-                + u": install the package "_s + package + either(u" или "_s, u" or "_s).en};
+                + u": install the package "_s + package + or_undo.en};
 }
 
 Both could_not_start(const QString& platform)
 {
-    const Both start{u"Qt не смог запустить платформу"_s, u"Qt could not start"_s};
-    if (platform.isEmpty()) return start + Both{QString(), u" its platform"_s} + either(u": "_s, u": "_s);
-    return start + Both{QString(), u" the platform"_s} + asked_for(platform) + either(u": "_s, u": "_s);
+    return (platform.isEmpty() ? Both{u"Qt не смог запустить платформу"_s, u"Qt could not start its platform"_s}
+                               : Both{u"Qt не смог запустить платформу"_s, u"Qt could not start the platform"_s}
+                                     + platform_asked(platform))
+           + either(u": "_s, u": "_s);
 }
 
 // Qt's fatal message, told in our words from what Qt said before it.
@@ -187,7 +180,8 @@ QByteArray explain(const QString& fatal)
     if (!started.isEmpty() || passed_over.empty() || !last_passed_over)
         return line(could_not_start(started.isEmpty() ? asked.value(int(passed_over.size())) : started),
                     reasons + QStringList{fatal});
-    // Qt tells of each platform it passes over, in turn.
+    // Qt tells of each platform it passes over in turn: the platforms asked
+    // for, where there are as many.
     const bool named = std::size_t(asked.size()) == passed_over.size();
     if (std::all_of(passed_over.begin(), passed_over.end(), [](bool missing) { return missing; })) {
         if (!named)
@@ -198,24 +192,13 @@ QByteArray explain(const QString& fatal)
             if (package_of(platform).isEmpty()) return line(missing_plugin(platform), {fatal});
         return line(missing_plugin(asked.constLast()));
     }
-    // Each platform found that did not start: its display did not let it in.
-    std::vector<Display> displays;
-    if (named) {
-        for (std::size_t i = 0; i < passed_over.size(); ++i) {
-            const QString& platform = asked[int(i)];
-            if (passed_over[i]) continue;
-            if (!is_x11(platform) && !is_wayland(platform)) return line(could_not_start(platform), reasons);
-            displays.push_back(display_of(is_x11(platform)));
-        }
-    } else {
-        // Qt's own choice: its X11 plugin says when it fails, and in a session
-        // with a Wayland display another platform that failed is Wayland's.
-        const auto failed = std::count(passed_over.begin(), passed_over.end(), false);
-        if (failed > (x11_failed ? 1 : 0) && display_of(false).set) displays.push_back(display_of(false));
-        if (x11_failed) displays.push_back(display_of(true));
-        if (displays.empty()) return line(could_not_start({}), reasons + QStringList{fatal});
-    }
-    return line(no_display(displays));
+    // The platforms found that did not start: their displays did not let them in.
+    QStringList failed;
+    for (std::size_t i = 0; named && i < passed_over.size(); ++i)
+        if (!passed_over[i]) failed << asked[int(i)];
+    for (const QString& platform : failed)
+        if (!is_x11(platform) && !is_wayland(platform)) return line(could_not_start(platform), reasons);
+    return line(no_display(displays_of(failed)));
 }
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -225,27 +208,14 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
         if (type == QtFatalMsg) fail(explain(text));
         last_passed_over = qstrcmp(context.category, "qt.qpa.plugin") == 0;
         if (last_passed_over) passed_over.push_back(type == QtWarningMsg);
-        x11_failed = x11_failed || qstrcmp(context.category, "qt.qpa.xcb") == 0;
         // Qt's own categories and its errors; a platform that gives up with
-        // a warning may end the program right after it.
+        // a plain warning may end the program right after it.
         if (type == QtCriticalMsg || qstrncmp(context.category, "qt.", 3) == 0) {
             if (!last_passed_over) reasons << text;
-            if (holding) return held.push_back({type, context.category, context.file, context.function, context.line, text});
+            if (holding) return held.push_back({type, context.category, text});
         }
     }
     previous(type, context, text);
-}
-
-Both did_not_answer(bool window, const std::vector<Display>& displays)
-{
-    const QString limit = QString::number(time_limit);
-    const Both named = labels(displays);
-    return Both{!window ? u"Qt не запустился за "_s + limit + u" с"_s : u"окно игры не открылось за "_s + limit + u" с"_s,
-                !window ? u"Qt did not start within "_s + limit + u" s"_s : u"the game's window did not open within "_s + limit + u" s"_s}
-           + (displays.empty()
-                  ? either(u": "_s, u": "_s)
-                  : Both{u": не ответили графический дисплей ("_s + named.ru + u") или службы сеанса (D-Bus)"_s,
-                         u": the graphical display ("_s + named.en + u") or the session's services (D-Bus) did not answer"_s});
 }
 
 } // namespace
@@ -266,12 +236,19 @@ StartGuard::StartGuard(const CommandLine& command_line)
 
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
-    const QString allowed = QString::number(files.rlim_cur);
+    const QString allowed = QString::number(files.rlim_cur), limit = QString::number(time_limit);
     out_of_files_line = line({u"не хватает открытых файлов: разрешено лишь "_s + allowed + u" (ulimit -n), поднимите предел"_s,
                               u"out of open files: only "_s + allowed + u" are allowed (ulimit -n), raise the limit"_s});
     broke_off_line = line({u"запуск прервался (SIGTRAP), причину называет сообщение выше"_s,
                            u"the start broke off (SIGTRAP): the message above says why"_s});
-    no_answer_line = line(did_not_answer(false, displays_asked()));
+    const std::vector<Display> displays = displays_of(asked);
+    const Both named = labels(displays);
+    time_out_line = line(Both{u"Qt не запустился за "_s + limit + u" с"_s, u"Qt did not start within "_s + limit + u" s"_s}
+                         + (displays.empty() ? either(u": "_s, u": "_s)
+                                             : Both{u": не ответили графический дисплей ("_s + named.ru
+                                                        + u") или службы сеанса (D-Bus)"_s,
+                                                    u": the graphical display ("_s + named.en
+                                                        + u") or the session's services (D-Bus) did not answer"_s}));
 
     std::lock_guard lock(guard_mutex);
     starting = true;
@@ -296,22 +273,16 @@ void StartGuard::platform_started()
     const QString platform = QGuiApplication::platformName();
     // A platform without a screen (linuxfb without a framebuffer) shows nothing.
     if (QGuiApplication::primaryScreen() == nullptr)
-        fail(line(Both{u"у платформы Qt"_s, u"Qt's platform"_s} + asked_for(platform)
-                      + (undo.ru.isEmpty() ? Both{u" нет экрана: запустите игру в графическом сеансе"_s,
-                                                  u" has no screen: start the game in a graphical session"_s}
-                                           : Both{u" нет экрана"_s, u" has no screen"_s} + either(u": "_s, u": "_s)),
+        fail(line(Both{u"у платформы Qt"_s, u"Qt's platform"_s} + platform_asked(platform)
+                      + Both{u" нет экрана"_s, u" has no screen"_s}
+                      + (undo.ru.isEmpty() ? Both{u": запустите игру в графическом сеансе"_s, u": start the game in a graphical session"_s}
+                                           : either(u": "_s, u": "_s)),
                   reasons));
-    std::vector<Display> displays;
-    if (is_x11(platform) || is_wayland(platform)) displays.push_back(display_of(is_x11(platform)));
-    no_window_line = line(did_not_answer(true, displays));
-    time_out_line = &no_window_line;
-    for (const Held& message : held) {
-        if (message.category == "qt.qpa.plugin") continue; // the platforms Qt passed over
-        const QMessageLogContext context(message.file.isEmpty() ? nullptr : message.file.constData(), message.line,
-                                         message.function.isEmpty() ? nullptr : message.function.constData(),
-                                         message.category.isEmpty() ? nullptr : message.category.constData());
-        previous(message.type, context, message.text);
-    }
+    for (const Held& message : held)
+        if (message.category != "qt.qpa.plugin") // not the platforms Qt passed over
+            previous(message.type,
+                     QMessageLogContext(nullptr, 0, nullptr, message.category.isEmpty() ? nullptr : message.category.constData()),
+                     message.text);
     held.clear();
     qInstallMessageHandler(previous);
 }
