@@ -107,7 +107,9 @@ QWidget* FormWindow::widget_of(const Control& control) const
 
 PointScale FormWindow::scale() const
 {
+    // Without a screen (a platform that found none) Qt's own default stands.
     const QScreen* s = screen();
+    if (s == nullptr) return PointScale(logicalDpiX(), logicalDpiY());
     return PointScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
 }
 
@@ -152,7 +154,7 @@ bool FormWindow::grown() const { return (windowState() & (Qt::WindowMaximized | 
 void FormWindow::watch_screen()
 {
     disconnect(dpi_watch_);
-    dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+    if (screen() != nullptr) dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
 }
 
 bool FormWindow::event(QEvent* event)
@@ -194,6 +196,7 @@ void FormWindow::centre_on_screen()
 {
     // Centred frame and all, before it is mapped: placed once, where it
     // stays. A frame bigger than the screen keeps its title bar on it.
+    if (screen() == nullptr) return;
     const QRect area = screen()->availableGeometry();
     if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
         // The extents come in the platform's pixels, the geometry in Qt's.
