@@ -109,7 +109,7 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
         return;
     }
     const auto tiles = std::span(grid).first(15);
-    const auto tile = std::ranges::find(tiles, &clicked);
+    const auto tile = std::find(tiles.begin(), tiles.end(), &clicked);
     if (tile == tiles.end()) return;
     if (moved)
         announce(board::move_text(TIM.current_caption(), cells_of(grid), static_cast<int>(tile - tiles.begin()) + 1));
@@ -122,5 +122,5 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
 void Brikato::on_arrow_held(const forms::Control& focused)
 {
     const auto grid = grid_controls();
-    if (std::ranges::find(grid, &focused) != grid.end()) announce(board::edge_text);
+    if (std::find(grid.begin(), grid.end(), &focused) != grid.end()) announce(board::edge_text);
 }

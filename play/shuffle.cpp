@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "board/brikato.h"
@@ -38,8 +40,17 @@ private:
     static std::string shortest(float u)
     {
         char text[32];
+#if __cpp_lib_to_chars >= 201611L
         const auto end = std::to_chars(text, text + sizeof text, u).ptr;
         return std::string(text, end);
+#else
+        // A library without to_chars for floats (libc++ 13): the fewest
+        // significant digits that read back as the same value.
+        for (int digits = 1;; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(u));
+            if (digits >= 9 || std::strtof(text, nullptr) == u) return text;
+        }
+#endif
     }
 };
 

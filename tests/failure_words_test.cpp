@@ -22,19 +22,27 @@ TEST_F(BoardTest, AFailureIsToldInRussianUnderTheWindowsTitle)
         std::function<void()> fail;
         std::string why;
     };
+    // The standard library's own texts are read from the library.
+    const auto detail = [](const std::exception& e) { return std::string(" Подробности: ") + e.what(); };
+    std::string stoi_text;
+    try {
+        (void)std::stoi("x");
+    } catch (const std::invalid_argument& e) {
+        stoi_text = detail(e);
+    }
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "Не хватило памяти. Подробности: std::bad_alloc"},
+        {[] { throw std::bad_alloc(); }, "Не хватило памяти." + detail(std::bad_alloc())},
         {[] { throw std::out_of_range("vector::at"); }, "Значение вне допустимого диапазона. Подробности: vector::at"},
         {[] { throw std::length_error("basic_string::_M_create"); }, "Превышена допустимая длина. Подробности: basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент. Подробности: stoi"},
+        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент." + stoi_text},
         {[] { throw std::logic_error("broken"); }, "Внутренняя ошибка программы. Подробности: broken"},
         {[] { throw std::overflow_error("bitset::to_ulong"); }, "Арифметическое переполнение. Подробности: bitset::to_ulong"},
         {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
-         "Системная ошибка. Подробности: open: Permission denied"},
+         "Системная ошибка." + detail(std::system_error(std::make_error_code(std::errc::permission_denied), "open"))},
         {[] { throw std::runtime_error(""); }, "Ошибка во время выполнения."},
-        {[] { std::function<void()>{}(); }, "Вызов пустой функции. Подробности: bad_function_call"},
-        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению. Подробности: bad optional access"},
-        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка. Подробности: std::bad_exception"},
+        {[] { std::function<void()>{}(); }, "Вызов пустой функции." + detail(std::bad_function_call())},
+        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению." + detail(std::bad_optional_access())},
+        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка." + detail(std::bad_exception())},
         {[] { throw 42; }, "Неизвестная ошибка."},
         // The layer's own failures, and the game's, are told in full.
         {[] { throw forms::MissingControl("B17"); }, "Элемент «B17» не найден на форме."},

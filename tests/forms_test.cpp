@@ -127,6 +127,17 @@ TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
     EXPECT_EQ(reported, (std::vector<std::string>{"Две кнопки: сбой", "Две кнопки: "}));
 }
 
+// The text of what `fail` throws, as the standard library words it.
+std::string what_of(const std::function<void()>& fail)
+{
+    try {
+        fail();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 // A failure is told by the most specific kind that fits it, and its own text.
 TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
 {
@@ -136,20 +147,22 @@ TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
         K kind;
         std::string detail;
     };
+    // The standard library's own texts are read from the library: each one
+    // words them its own way.
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, K::OutOfMemory, "std::bad_alloc"},
+        {[] { throw std::bad_alloc(); }, K::OutOfMemory, std::bad_alloc().what()},
         {[] { throw std::out_of_range("vector::at"); }, K::OutOfRange, "vector::at"},
         {[] { throw std::length_error("basic_string::_M_create"); }, K::LengthError, "basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, K::InvalidArgument, "stoi"},
+        {[] { (void)std::stoi("x"); }, K::InvalidArgument, what_of([] { (void)std::stoi("x"); })},
         {[] { throw std::logic_error("broken"); }, K::LogicError, "broken"},
         {[] { throw std::overflow_error("bitset::to_ulong"); }, K::OverflowError, "bitset::to_ulong"},
         {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); }, K::SystemError,
-         "open: Permission denied"},
-        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, "read: iostream error"},
+         std::system_error(std::make_error_code(std::errc::permission_denied), "open").what()},
+        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, std::ios_base::failure("read").what()},
         {[] { throw std::runtime_error(""); }, K::RuntimeError, ""},
-        {[] { std::function<void()>{}(); }, K::EmptyFunction, "bad_function_call"},
-        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, "bad optional access"},
-        {[] { throw std::bad_exception(); }, K::OtherException, "std::bad_exception"},
+        {[] { std::function<void()>{}(); }, K::EmptyFunction, std::bad_function_call().what()},
+        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, std::bad_optional_access().what()},
+        {[] { throw std::bad_exception(); }, K::OtherException, std::bad_exception().what()},
         // The layer's own before the standard kinds they derive from.
         {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Overflow,
          "40000.000000 does not fit an integer from -32768 to 32767"},
