@@ -1,6 +1,6 @@
 # Builds the web page and the core tests with emscripten, in a tree of their
 # own (the page lands in <build>/site/):
-#   cmake -DSOURCE_DIR=<source> -DBUILD_DIR=<build> [-DWERROR=ON] -P WebBuild.cmake
+#   cmake -DSOURCE_DIR=<source> -DBUILD_DIR=<build> [-DWERROR=ON] [-DTESTS=OFF] -P WebBuild.cmake
 # scripts/web and the web tests (tests/web) both build this way.
 cmake_minimum_required(VERSION 3.25)
 find_program(emcmake emcmake)
@@ -22,9 +22,12 @@ endif()
 if(NOT WERROR)
   set(WERROR OFF)
 endif()
+if(NOT DEFINED TESTS)
+  set(TESTS ON)
+endif()
 execute_process(
   COMMAND ${emcmake} ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G Ninja -DCMAKE_BUILD_TYPE=Release
-          -DBRIKATO_WERROR=${WERROR}
+          -DBRIKATO_WERROR=${WERROR} -DBUILD_TESTING=${TESTS}
   OUTPUT_QUIET
   RESULT_VARIABLE status)
 if(status)
