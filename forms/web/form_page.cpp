@@ -68,6 +68,7 @@ FormPage::FormPage(Form& form) : form_(form), id_(static_cast<int>(pages().size(
     form.set_failure_reporter(
         [this](const FailureReport& report) { forms_web_report(id_, report.title.c_str(), report.text.c_str()); });
     refocus();
+    forms_web_shown(id_);
 }
 
 FormPage::~FormPage()

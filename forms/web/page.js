@@ -130,6 +130,10 @@ mergeInto(LibraryManager.library, {
     formsWeb.pages[page].live.replaceChildren(said);
   },
 
+  forms_web_shown: function (page) {
+    performance.mark('forms-web-shown', { detail: page });
+  },
+
   forms_web_report__deps: ['$formsWeb'],
   forms_web_report: function (page, title, text) {
     // Modal over the form, as a message box over its window; once it is

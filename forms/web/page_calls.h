@@ -20,5 +20,7 @@ void forms_web_set_accessible(int page, int control, const char* name, const cha
 void forms_web_focus(int page, int control);
 void forms_web_announce(int page, const char* text);
 void forms_web_report(int page, const char* title, const char* text);
+// The form is shown whole: marked on the page's timeline ("forms-web-shown").
+void forms_web_shown(int page);
 
 } // extern "C"

@@ -42,11 +42,17 @@ const types = {
   '.ttf': 'font/ttf',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serve(root) {
+// Serves `root` on 127.0.0.1 at a free port, and `extra` (path: page text)
+// beside it; resolves to { url, close }.
+export function serve(root, extra = {}) {
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
+    if (path in extra) {
+      response.writeHead(200, { 'Content-Type': types['.html'] });
+      response.end(extra[path]);
+      return;
+    }
     const file = normalize(join(root, path));
     if (!file.startsWith(normalize(root))) {
       response.writeHead(403).end();
