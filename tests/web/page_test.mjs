@@ -42,6 +42,11 @@ async function open() {
     if (m.type() === 'error') problems.push(m.text());
   });
   await page.evaluateOnNewDocument(() => {
+    // The clock the game counts by is the browser's monotonic one; the test
+    // moves it on by hand.
+    const now = performance.now.bind(performance);
+    window.clockShift = 0;
+    performance.now = () => now() + window.clockShift;
     window.said = [];
     new MutationObserver((records) => {
       for (const r of records)
@@ -231,6 +236,24 @@ test('clicks slide the tiles in line with the empty cell; the label shows the cl
   assert.deepEqual(await said(page), []);
   assert.equal(await focused(page), 'B5');
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the label shows the seconds from the deal to the move', async () => {
+  const page = await open();
+  await page.click('#shuf');
+  assert.equal(await label(page), '');
+  await page.evaluate(() => { window.clockShift += 42_000; });
+  // A tile in line with the empty cell, wherever the deal put it.
+  const rows = await board(page);
+  const row = rows.find((r) => r.includes('.'));
+  const tile = row.find((c) => c !== '.');
+  await page.click(`#B${tile}`);
+  assert.equal(await label(page), 'Сек.: 42');
+  await page.evaluate(() => { window.clockShift += 61_000; });
+  const again = (await board(page)).find((r) => r.includes('.')).find((c) => c !== '.');
+  await page.click(`#B${again}`);
+  assert.equal(await label(page), 'Сек.: 103');
   await page.close();
 });
 
