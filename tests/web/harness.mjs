@@ -2,10 +2,9 @@
 // 127.0.0.1, Debian's Chromium (found on PATH) started headless through
 // puppeteer-core, and the skip for a missing tool.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, normalize } from 'node:path';
+import { delimiter, extname, join } from 'node:path';
 
 // A tool that is not installed: skipped (77, CTest's SKIP_RETURN_CODE) naming
 // the package, or failed when BRIKATO_REQUIRE_ALL_TOOLS is set.
@@ -42,29 +41,23 @@ const types = {
   '.ttf': 'font/ttf',
 };
 
-// Serves `root` on 127.0.0.1 at a free port, and `extra` (path: page text)
-// beside it; resolves to { url, close }.
+// Serves the files of `root` (read once, as the server starts: a busy disk
+// or thread pool is no part of the page's figures) on 127.0.0.1 at a free
+// port, and `extra` (path: page text) beside them; resolves to { url, close }.
 export function serve(root, extra = {}) {
-  const server = createServer(async (request, response) => {
+  const files = new Map(
+    readdirSync(root).map((name) => [`/${name}`, readFileSync(join(root, name))]),
+  );
+  const server = createServer((request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     if (path.endsWith('/')) path += 'index.html';
-    if (path in extra) {
-      response.writeHead(200, { 'Content-Type': types['.html'] });
-      response.end(extra[path]);
-      return;
-    }
-    const file = normalize(join(root, path));
-    if (!file.startsWith(normalize(root))) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
+    const body = extra[path] ?? files.get(path);
+    if (body === undefined) {
       response.writeHead(404).end();
+      return;
     }
+    response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+    response.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
