@@ -102,6 +102,8 @@ void FormPage::tab(bool forward) { form_.focus_next(forward); }
 
 void FormPage::arrow(Arrow arrow) { form_.focus_arrow(arrow); }
 
+void FormPage::deactivated() { form_.raise_deactivate(); }
+
 void FormPage::refocus() { focus_changed(form_.current_active_control()); }
 
 void FormPage::control_moved(const Control& control)
@@ -158,6 +160,11 @@ EMSCRIPTEN_KEEPALIVE void forms_web_arrow(int page, int arrow)
 {
     constexpr forms::Arrow arrows[] = {forms::Arrow::Left, forms::Arrow::Right, forms::Arrow::Up, forms::Arrow::Down};
     if (auto* p = forms::web::page(page); p && arrow >= 0 && arrow < 4) p->arrow(arrows[arrow]);
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_web_deactivated(int page)
+{
+    if (auto* p = forms::web::page(page)) p->deactivated();
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_web_refocus(int page)

@@ -24,6 +24,7 @@ public:
     void focused(int control);
     void tab(bool forward);
     void arrow(Arrow arrow);
+    void deactivated();
     // The focus back where the form has it (a dialog closed, say).
     void refocus();
 

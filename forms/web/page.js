@@ -56,6 +56,9 @@ mergeInto(LibraryManager.library, {
     form.addEventListener('mousedown', function (event) {
       if (!(event.target instanceof HTMLButtonElement) || event.target.disabled) event.preventDefault();
     });
+    // The page losing the user's attention is the window losing its
+    // activation.
+    window.addEventListener('blur', function () { formsWeb.call('deactivated', [page]); });
     formsWeb.pages[page] = { form: form, live: live, elements: [] };
     document.body.appendChild(form);
     document.body.appendChild(live);
