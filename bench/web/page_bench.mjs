@@ -6,9 +6,9 @@
 // - a click on a tile to the next frame: real input (CDP), from the click
 //   (beside the same for a floor: the page as it stands once shown, saved
 //   as plain HTML with its style and font, no script and no wasm);
-//   event's time stamp to the end of the next animation frame's task, and
-//   Chromium's own event timing (to the next paint, in 8 ms steps); the
-//   handler's own time (the move in the wasm) beside them;
+//   event's time stamp to the end of the task after the next animation
+//   frame (its style, layout and paint done), and the click's handling (the
+//   move in the wasm, the elements changed) beside it;
 // - the wasm's size, raw and gzipped (level 9).
 // Medians, with the quartiles.
 import { readFileSync } from 'node:fs';
@@ -98,26 +98,23 @@ await page.goto(site.url);
 await page.waitForSelector('.forms-web-form #shuf');
 await page.evaluate(() => {
   window.frames_after = [];
-  window.timings = [];
-  document.querySelector('.forms-web-form').addEventListener(
-    'click',
-    (event) => {
-      const stamp = event.timeStamp;
-      requestAnimationFrame(() => setTimeout(() => window.frames_after.push(performance.now() - stamp)));
-    },
-    true,
-  );
-  new PerformanceObserver((list) => {
-    for (const e of list.getEntries())
-      if (e.name === 'click') window.timings.push([e.duration, e.processingEnd - e.processingStart]);
-  }).observe({ type: 'event', durationThreshold: 0, buffered: true });
+  window.handled = [];
+  const form = document.querySelector('.forms-web-form');
+  let start = 0;
+  // Before the button's own listener, and after it.
+  form.addEventListener('click', (event) => {
+    start = performance.now();
+    const stamp = event.timeStamp;
+    requestAnimationFrame(() => setTimeout(() => window.frames_after.push(performance.now() - stamp)));
+  }, true);
+  form.addEventListener('click', () => window.handled.push(performance.now() - start));
 });
 for (let i = 0; i < Number(clicks); ++i) {
   // B1 slides between its place and the empty cell's, and back.
   await page.click('#B1');
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 20))));
 }
-const { after, timings } = await page.evaluate(() => ({ after: window.frames_after, timings: window.timings }));
+const { after, handled } = await page.evaluate(() => ({ after: window.frames_after, handled: window.handled }));
 const version = await browser.version();
 await browser.close();
 site.close();
@@ -129,7 +126,6 @@ console.log(`navigation to the board's first paint: ${figure(paints, 'ms')}`);
 console.log(`the floor's (no script, no wasm):     ${figure(floorPaints, 'ms')}; ratio of the medians ${(quantile(paints, 0.5) / quantile(floorPaints, 0.5)).toFixed(2)}`);
 if (built.length) console.log(`navigation to the board built: ${figure(built, 'ms')}`);
 console.log(`click to the end of the next frame:    ${figure(after, 'ms')}`);
-console.log(`click to the next paint (event timing): ${figure(timings.map((t) => t[0]), 'ms')}`);
-console.log(`the click's handler (the move):        ${figure(timings.map((t) => t[1]), 'ms')}`);
+console.log(`the click's handling (the move):       ${figure(handled, 'ms')}`);
 console.log(`wasm: ${wasm.length} bytes, ${gzipSync(wasm, { level: 9 }).length} gzipped; ` +
   `script: ${js.length} bytes, ${gzipSync(js, { level: 9 }).length} gzipped`);
