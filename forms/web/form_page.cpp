@@ -51,7 +51,7 @@ FormPage::FormPage(Form& form) : form_(form), id_(static_cast<int>(pages().size(
         case ControlKind::CommandButton:
             forms_web_add_button(id_, n, control.current_name().c_str(), control.current_caption().c_str(),
                                  rgb(control.back_color()), f.family.c_str(), f.point_size, f.bold,
-                                 control.can_focus());
+                                 control.enabled());
             break;
         case ControlKind::Label: {
             const auto& label = static_cast<const Label&>(control);
@@ -122,13 +122,13 @@ void FormPage::focus_changed(const Control* now) { forms_web_focus(id_, number_o
 
 void FormPage::accessible_text_changed(const Control& control) { tell_accessible(control); }
 
-// A control that can do nothing and has nothing to tell (no caption, no
-// accessible name: a backdrop) is part of the picture only, and left out of
-// the accessibility tree.
+// A button that can do nothing and has nothing to tell (disabled, with no
+// caption and no accessible name: a backdrop) is part of the picture only,
+// and left out of the accessibility tree.
 void FormPage::tell_accessible(const Control& control)
 {
-    const bool silent =
-        !control.can_focus() && control.current_caption().empty() && control.accessible_name().empty();
+    const bool silent = control.kind() == ControlKind::CommandButton && !control.enabled() &&
+                        control.current_caption().empty() && control.accessible_name().empty();
     forms_web_set_accessible(id_, number_of(&control), control.accessible_name().c_str(),
                              control.accessible_description().c_str(), silent);
 }

@@ -198,6 +198,7 @@ test('by ear: named tiles with their places, the empty cell, the label, no backd
   // The focus on the first tile in tab order as the page opens.
   assert.equal(await focused(page), 'B1');
 
+  assert.equal((await axNode(page, '#TIM')).role, 'LabelText');
   await page.click('#B1');
   const clock = await axNode(page, '#TIM');
   assert.equal(clock.ignored, false);
