@@ -1,27 +1,30 @@
 // The page in Debian's headless Chromium, driven as a player drives it:
-//   node page_test.mjs <site folder>
+//   node page_test.mjs <site folder> <any_form folder>
+// (the second: a form of no game's, which the forms layer shows as well).
 // Each case loads the page afresh and reads back what the page shows and what
 // Chromium's accessibility tree tells.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { findChromium, serve, launch, loadPuppeteer } from './harness.mjs';
 
-const siteDir = process.argv[2];
-if (!siteDir) {
-  console.error('usage: node page_test.mjs <site folder>');
+const [siteDir, anyFormDir] = process.argv.slice(2);
+if (!siteDir || !anyFormDir) {
+  console.error('usage: node page_test.mjs <site folder> <any_form folder>');
   process.exit(2);
 }
 const puppeteer = await loadPuppeteer();
 const chromium = findChromium();
-let site, browser;
+let site, anyForm, browser;
 
 before(async () => {
   site = await serve(siteDir);
+  anyForm = await serve(anyFormDir);
   browser = await launch(puppeteer, chromium);
 });
 after(async () => {
   await browser?.close();
   site?.close();
+  anyForm?.close();
 });
 
 const tiles = Array.from({ length: 15 }, (_, i) => `B${i + 1}`);
@@ -34,7 +37,7 @@ const designed = `
 
 // A fresh page with the board shown; what the live region says is logged,
 // each announcement once.
-async function open() {
+async function open(url = site.url, shown = '.forms-web-form #shuf') {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -54,8 +57,8 @@ async function open() {
           if (n.nodeType === 1 && n.parentElement?.matches('.forms-web-live')) window.said.push(n.textContent);
     }).observe(document, { childList: true, subtree: true });
   });
-  await page.goto(site.url);
-  await page.waitForSelector('.forms-web-form #shuf');
+  await page.goto(url);
+  await page.waitForSelector(shown);
   page.problems = problems;
   return page;
 }
@@ -368,6 +371,39 @@ test('a failure is shown in a dialog, and play goes on once it is closed', async
   await page.keyboard.press('Space');
   assert.equal((await board(page))[0][0], '1');
   assert.equal((await said(page)).length, 1);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('any form: its own title, controls, colours, tab order, words and failures', async () => {
+  const page = await open(anyForm.url, '.forms-web-form #said');
+  assert.equal(await page.title(), 'Две кнопки');
+  assert.deepEqual(await places(page), {
+    on: [6, 6, 48, 18], off: [60, 6, 54, 18], fail: [6, 42, 108, 18], said: [6, 24, 108, 18],
+  });
+  const looks = await page.evaluate(() => ({
+    page: getComputedStyle(document.body).backgroundColor,
+    on: getComputedStyle(document.getElementById('on')).backgroundColor,
+    align: getComputedStyle(document.getElementById('said')).textAlign,
+  }));
+  assert.deepEqual(looks, { page: 'rgb(16, 32, 48)', on: 'rgb(200, 230, 200)', align: 'center' });
+  // A disabled button with a caption has something to tell: it stays.
+  const off = await axNode(page, '#off');
+  assert.deepEqual([off.ignored, off.name, off.disabled], [false, 'Выкл.', true]);
+  // Its own tab order, the disabled button passed over.
+  await page.focus('#on');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'fail');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'on');
+  await page.click('#on');
+  assert.equal(await page.$eval('#said', (e) => e.textContent), 'включено');
+  assert.deepEqual(await said(page), ['включено']);
+  // A form that words no failure shows its title and the failure's own text.
+  await page.click('#fail');
+  const dialog = await page.waitForSelector('dialog[open]');
+  assert.deepEqual(await dialog.evaluate((d) => [d.querySelector('h2').textContent, d.querySelector('p').textContent]),
+    ['Две кнопки', 'нарочно']);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
