@@ -23,12 +23,12 @@ bool in_order(const Cells& cells)
     return true;
 }
 
-std::string move_text(std::string_view clock, const Cells& cells, int tile)
+std::string move_text(std::string_view clock, const Cells& cells, int tile, bool with_place)
 {
     std::string text(clock);
     text += ". ";
     if (in_order(cells)) return text + solved_text;
-    for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t i = 0; i < cells.size() && with_place; ++i)
         if (cells[i] == tile) return text + std::to_string(tile) + ": " + place_of(i) + ".";
     text.pop_back();
     return text;
