@@ -267,6 +267,8 @@ void FormWindow::accessible_text_changed(const Control& control)
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
 
+bool FormWindow::tells_focus_description() const { return description_changes_told(); }
+
 void FormWindow::changeEvent(QEvent* event)
 {
     // The window's palette is the desktop theme's, but for its own colour.
