@@ -3,6 +3,10 @@
 // backdrop under them, the clock label and the shuffle button. The places of
 // B1..B16 are the whole game; every rule is worked out from the controls'
 // names and coordinates, read afresh at each use.
+//
+// The window's designed names (MOVE_IF_ALLOW, Init_Vars, Move_Col, cy, cName,
+// StartTime, B1_Click, ...) are kept as designed, on purpose, so that the code
+// reads against the design; new code uses snake_case.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,13 +61,18 @@ public:
     void B14_Click() { MOVE_IF_ALLOW(); }
     void B15_Click() { MOVE_IF_ALLOW(); }
     void shuf_Click() { shuffle(); }
+    // Kept from the design, never run: B0 is disabled and lies under the tiles.
     void B0_Click() { none(); }
     void UserForm_Initialize();
+    // Kept from the design, empty here: losing the activation changes nothing.
     void UserForm_Deactivate();
 
     // Read-only views of the name lists, for tests and tools.
     const std::vector<std::string>& row_names() const { return RowNames; }
     const std::vector<std::string>& col_names() const { return ColNames; }
+    // The board as it stands, read afresh from the places of B1..B16 without
+    // the access hook (board/speech.cpp).
+    board::Cells current_cells() const;
 
 protected:
     void on_initialize() override { UserForm_Initialize(); }
@@ -91,7 +100,7 @@ private:
     // each grid control's place, as the window opens.
     void give_voice();
     // B1..B15, then the empty cell B16.
-    std::array<forms::CommandButton*, 16> grid_controls();
+    std::array<forms::CommandButton*, board::cell_count> grid_controls() const;
     void describe_places();
     // The words for a click that finished (board/announcements.h).
     void say_after(const forms::CommandButton& clicked, bool moved);

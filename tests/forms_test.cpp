@@ -4,19 +4,18 @@
 
 #include <cmath>
 #include <functional>
-#include <ios>
 #include <limits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
 #include "forms/random.h"
 #include "forms/rounding.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -49,8 +48,8 @@ protected:
 };
 
 struct FormTest : ::testing::Test {
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.0f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.0f}};
     TwoButtons form{clock, random};
 };
 
@@ -62,8 +61,8 @@ TEST_F(FormTest, ItemFindsByExactNameAndFailsClearlyOtherwise)
         FAIL() << "a look-up is case-sensitive";
     } catch (const forms::MissingControl& e) {
         EXPECT_EQ(e.name(), "ON");
-        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::MissingControl);
-        EXPECT_EQ(forms::failure_of(e).detail, "ON");
+        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::Error);
+        EXPECT_EQ(forms::failure_of(e).detail, "Элемент «ON» не найден на форме.");
     }
 }
 
@@ -127,8 +126,9 @@ TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
     EXPECT_EQ(reported, (std::vector<std::string>{"Две кнопки: сбой", "Две кнопки: "}));
 }
 
-// A failure is told by the most specific kind that fits it, and its own text.
-TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
+// An Error is told by its message, written for the user; anything else, a
+// runtime_error that is no Error included, is another kind, told by its what().
+TEST(FailureOf, TellsAnErrorByItsMessageAndAnythingElseAsAnotherKind)
 {
     using K = forms::FailureKind;
     struct Case {
@@ -137,23 +137,12 @@ TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
         std::string detail;
     };
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, K::OutOfMemory, "std::bad_alloc"},
-        {[] { throw std::out_of_range("vector::at"); }, K::OutOfRange, "vector::at"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, K::LengthError, "basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, K::InvalidArgument, "stoi"},
-        {[] { throw std::logic_error("broken"); }, K::LogicError, "broken"},
-        {[] { throw std::overflow_error("bitset::to_ulong"); }, K::OverflowError, "bitset::to_ulong"},
-        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); }, K::SystemError,
-         "open: Permission denied"},
-        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, "read: iostream error"},
-        {[] { throw std::runtime_error(""); }, K::RuntimeError, ""},
-        {[] { std::function<void()>{}(); }, K::EmptyFunction, "bad_function_call"},
-        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, "bad optional access"},
-        {[] { throw std::bad_exception(); }, K::OtherException, "std::bad_exception"},
-        // The layer's own before the standard kinds they derive from.
-        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Overflow,
-         "40000.000000 does not fit an integer from -32768 to 32767"},
-        {[] { throw forms::NoActiveControl(); }, K::NoActiveControl, "no active control"},
+        {[] { throw std::bad_alloc(); }, K::Other, std::bad_alloc().what()},
+        {[] { throw std::runtime_error("сбой извне"); }, K::Other, "сбой извне"},
+        {[] { throw std::logic_error(""); }, K::Other, ""},
+        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Error,
+         "Переполнение: значение 40000.000000 не помещается в целое от -32768 до 32767."},
+        {[] { throw forms::NoActiveControl(); }, K::Error, "Нет активного элемента: не понятно, какая кнопка нажата."},
         {[] { throw forms::Error("сбой"); }, K::Error, "сбой"},
     };
     for (const Case& c : cases) {
@@ -164,7 +153,6 @@ TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
             const forms::Failure failure = forms::failure_of(e);
             EXPECT_EQ(failure.kind, c.kind) << e.what();
             EXPECT_EQ(failure.detail, c.detail);
-            EXPECT_EQ(failure.exception, &e);
         }
     }
 }
@@ -235,13 +223,13 @@ TEST(Random, UnitFloatStaysBelowOne)
 
 TEST(Random, AScriptFailsWhenItRunsOutAndStartsAgainAtAReseed)
 {
-    forms::ScriptedRandom script({0.25f, 0.5f});
+    testing_support::ScriptedRandom script({0.25f, 0.5f});
     EXPECT_EQ(script.next(), 0.25f);
     EXPECT_EQ(script.next(), 0.5f);
     EXPECT_THROW(script.next(), std::out_of_range) << "a loop that keeps drawing must end";
     script.reseed();
     EXPECT_EQ(script.next(), 0.25f);
-    EXPECT_THROW(forms::ScriptedRandom({}).next(), std::out_of_range);
+    EXPECT_THROW(testing_support::ScriptedRandom({}).next(), std::out_of_range);
 }
 
 TEST(Random, ReseedsInQuickSuccessionDiffer)

@@ -6,7 +6,10 @@
 
 #include "board_fixture.h"
 #include "forms/errors.h"
+#include "manual_clock.h"
+#include "param_name.h"
 #include "play/solvable.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ TEST_F(BoardTest, AShuffleDealsAWholeBoardAndRestartsTheClock)
     clock.set(opened_at + 60);
     const int reseeds = random.reseeds();
     // Repeats are drawn again; the last control takes the one cell left.
-    random = forms::ScriptedRandom({0.5f, 0.5f, 0.0f, 0.25f, 0.75f, 0.1f, 0.9f, 0.3f, 0.6f, 0.05f, 0.95f, 0.4f,
+    random = testing_support::ScriptedRandom({0.5f, 0.5f, 0.0f, 0.25f, 0.75f, 0.1f, 0.9f, 0.3f, 0.6f, 0.05f, 0.95f, 0.4f,
                                     0.7f, 0.15f, 0.85f, 0.2f, 0.8f, 0.35f, 0.65f, 0.45f, 0.55f, 0.0f, 0.99f});
     board.click(board.shuf);
     EXPECT_TRUE(failures.empty());
@@ -57,7 +60,7 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
     // the others 3..15 in turn.
     std::vector<float> u = {1.0f / 16, 0.0f, just_below_one};
     for (int cell = 3; cell <= 15; ++cell) u.push_back(static_cast<float>(cell - 1) / 16);
-    random = forms::ScriptedRandom(u);
+    random = testing_support::ScriptedRandom(u);
     board.shuffle();
     EXPECT_TRUE(testing_support::complete(board)) << drawn();
     EXPECT_EQ(board.B3.left(), 72);
@@ -70,20 +73,27 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
 
 TEST_F(BoardTest, ADrawOutsideTheUnitRangeEndsTheShuffleWithNothingOffTheGrid)
 {
-    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range.
-    for (const float bad : {1.0f, 1.5f, -0x1p-24f, -1.0f, std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()}) {
+    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range, and
+    // told in the fewest digits that give it again.
+    struct Bad {
+        float draw;
+        const char* told;
+    };
+    for (const Bad bad : {Bad{1.0f, "1"}, {1.5f, "1.5"}, {-0x1p-24f, "-5.9604645e-08"}, {-1.0f, "-1"},
+                          {std::numeric_limits<float>::infinity(), "inf"},
+                          {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
         arrange(testing_support::designed);
         failures.clear();
-        random = forms::ScriptedRandom({0.5f, bad});
+        random = testing_support::ScriptedRandom({0.5f, bad.draw});
         board.click(board.shuf);
-        ASSERT_EQ(failures.size(), 1u) << bad;
-        EXPECT_NE(failures[0].find("генератор"), std::string::npos) << failures[0];
+        ASSERT_EQ(failures.size(), 1u) << bad.told;
+        EXPECT_EQ(failures[0], std::string("Действие не выполнено.\nСмешать не удалось: генератор случайных чисел выдал ") +
+                                   bad.told + " вместо числа от 0 до 1 (без 1).");
         EXPECT_EQ(drawn(), grid(R"(
              .  -  1+2  3
              4  5  6  7
              8  9 10 11
-            12 13 14 15)")) << bad;
+            12 13 14 15)")) << bad.told;
     }
 }
 
@@ -106,7 +116,13 @@ TEST_P(ShuffleGeometry, CellsAreRoundedToTheWholePointsOfTheGrid)
 
 INSTANTIATE_TEST_SUITE_P(Fractions, ShuffleGeometry,
                          ::testing::Values(Geometry{72, 42, 24, 24}, Geometry{72, 42, 24.01f, 24.01f},
-                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}));
+                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}),
+                         [](const auto& info) {
+                             using testing_support::name_part;
+                             const Geometry& g = info.param;
+                             return "Corner" + name_part(g.b0_left) + "x" + name_part(g.b0_top) + "Cell" +
+                                    name_part(g.b1_width) + "x" + name_part(g.b1_height);
+                         });
 
 // A window with one movable control more than there are cells.
 class CrowdedBoard : public Brikato {
@@ -117,8 +133,8 @@ public:
 
 TEST(ShuffleRefusal, MoreControlsThanCellsIsRefusedBeforeAnythingChanges)
 {
-    forms::ManualClock clock{100};
-    forms::ScriptedRandom random{{0.5f}};
+    testing_support::ManualClock clock{100};
+    testing_support::ScriptedRandom random{{0.5f}};
     CrowdedBoard board(clock, random);
     board.add_extra();
     std::vector<std::string> failures;
@@ -151,7 +167,7 @@ TEST(Solvable, ParityOfInversionsAndTheEmptyCellsRow)
 // 70 has a probability of about 1e-8), so the check never flakes.
 TEST(ShuffleDeals, AlwaysSolvableAndUnbiased)
 {
-    forms::ManualClock clock;
+    testing_support::ManualClock clock;
     CountingSeeds random(12345);
     Brikato board(clock, random);
     constexpr int deals = 16000;

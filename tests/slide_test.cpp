@@ -5,7 +5,9 @@
 
 #include "board_fixture.h"
 #include "forms/errors.h"
+#include "param_name.h"
 #include "play/clock_text.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -197,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Elapsed{0x1.0bb6eap+13f, 0x1.f15974p+14f, "Сек.: 23264"},
                       // the same readings the other way round, across midnight: the
                       // day is added to that difference, -23263.5 + 86400
-                      Elapsed{0x1.f15974p+14f, 0x1.0bb6eap+13f, "Сек.: 63136"}));
+                      Elapsed{0x1.f15974p+14f, 0x1.0bb6eap+13f, "Сек.: 63136"}),
+    [](const auto& info) {
+        return "From" + testing_support::name_part(info.param.start) + "To" + testing_support::name_part(info.param.now);
+    });
 
 TEST(ClockTextFormat, NegativeCountsTakeTheSignPosition)
 {
@@ -230,7 +235,7 @@ private:
 TEST(UnstartedClock, AMoveFailsClearlyUntilAShuffleStartsTheClock)
 {
     FailsAtFirst clock;
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board(clock, random);
     ASSERT_FALSE(board.StartTime.has_value());
     std::vector<std::string> failures;
