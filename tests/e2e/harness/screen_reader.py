@@ -25,8 +25,6 @@ CAUSE = re.compile(r"EVENT MANAGER: Dequeued (\S+)|^vvvvv (?:PROCESS|CONSUME) AT
 # The events after which Orca speaks an announcement: Qt's own, or a
 # notification appearing (where a notification stands in for it).
 ANNOUNCED = ("object:announcement", "object:state-changed:showing")
-# A changed description: Orca speaks the focused object's new one.
-DESCRIBED = "object:property-change:accessible-description"
 FOCUSED = ("object:state-changed:focused", "focus:")
 FORGETS = "GENERATOR: Clearing cache."
 # Where Orca finds the silent speech server, by its module's name.
