@@ -2,9 +2,13 @@
 alone, every decision taken from what Orca says (read from its debug log, as
 the other screen-reader test does) and nothing else. The player keeps the
 board in its head as it hears it: the deal, then each tile's new place after
-its move. Where the speech leaves something unsaid, it asks as a blind player
-would (Where Am I after a move, a Tab round over the tiles for the deal or
-the win), and every such key counts against it.
+its move, said once, in the announcement or by Orca itself as the tile's
+description changes. Where the speech leaves the deal or the win unsaid, it
+asks as a blind player would (a Tab round over the tiles), and every such key
+counts against it. After every move the test presses Where Am I as well (not
+counted), which is to tell the new place: at once, or, where Orca still holds
+what it read of the tile before the move (Orca 48 does, up to 2 s), once it
+has let go of that.
 
 The bars: keys a move by ear at most 1.05 times what a sighted keyboard
 player needs for the same presses (the shortest walk of the focus on the
