@@ -1,6 +1,7 @@
-// The window icon: the 48-pixel picture of the desktop entry's icon, whose
-// pixels are built into the program, so that setting it reads no image file
-// and Qt loads none of its image-format plugins. On Wayland the compositor
+// The window icon: pictures of the desktop entry's icon whose pixels are
+// built into the program (data/icons/window_icon_pixels.h, written by
+// data/icons/make-icons.py), so that setting it reads no image file and Qt
+// loads none of its image-format plugins. On Wayland the compositor
 // takes the icon from the desktop entry that the application names instead.
 #pragma once
 

@@ -1,13 +1,16 @@
 // The game's rules without any window: what one click or one shuffle costs.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "board/brikato.h"
 #include "play/clock_text.h"
+#include "tests/manual_clock.h"
 
 namespace {
 
 struct Board {
-    forms::ManualClock clock{36000};
+    testing_support::ManualClock clock{36000};
     forms::SystemRandom random;
     Brikato board{clock, random};
     Board() { board.set_failure_reporter([](const forms::FailureReport&) { std::abort(); }); }
@@ -18,7 +21,10 @@ void OneCellMove(benchmark::State& state)
 {
     Board b;
     for (auto _ : state) b.board.click(b.board.B1);
-    benchmark::DoNotOptimize(b.board.TIM.current_caption());
+    // On a variable: Google Benchmark 1.9 (Debian 13) deprecates DoNotOptimize
+    // on a const reference, which the caption is.
+    std::string caption = b.board.TIM.current_caption();
+    benchmark::DoNotOptimize(caption);
 }
 BENCHMARK(OneCellMove);
 

@@ -1,17 +1,14 @@
 #include "board/announcements.h"
 
-#include "board/layout.h"
 #include "board/speech.h"
 
 namespace board {
 namespace {
 
-constexpr int side = 4;
-
 std::string place_of(std::size_t index)
 {
-    const auto column = static_cast<float>(index % side), row = static_cast<float>(index / side);
-    return place_text(grid_left + cell * column, grid_top + cell * row);
+    const auto at = static_cast<int>(index);
+    return place_text(column_left(at % side), row_top(at / side));
 }
 
 } // namespace
@@ -23,13 +20,25 @@ bool in_order(const Cells& cells)
     return true;
 }
 
+// Both texts grow by appending one piece after another: a piece prepended to
+// a temporary string (" " + std::to_string(n)) makes GCC 12 warn of an
+// overlap that cannot happen (-Wrestrict).
 std::string move_text(std::string_view clock, const Cells& cells, int tile)
 {
     std::string text(clock);
     text += ". ";
-    if (in_order(cells)) return text + solved_text;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i] == tile) return text + std::to_string(tile) + ": " + place_of(i) + ".";
+    if (in_order(cells)) {
+        text += solved_text;
+        return text;
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] != tile) continue;
+        text += std::to_string(tile);
+        text += ": ";
+        text += place_of(i);
+        text += '.';
+        return text;
+    }
     text.pop_back();
     return text;
 }
@@ -39,14 +48,25 @@ std::string deal_text(const Cells& cells)
     std::string text = new_game_text;
     text += ".";
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i % side == 0)
-            text += (i == 0 ? " ряд " : "; ряд ") + std::to_string(i / side + 1) + ":";
-        else
-            text += ",";
+        if (i % side == 0) {
+            text += i == 0 ? " ряд " : "; ряд ";
+            text += std::to_string(i / side + 1);
+            text += ':';
+        } else {
+            text += ',';
+        }
         const int c = cells[i];
-        text += c == 0 ? " пусто" : c < 0 ? " ?" : " " + std::to_string(c);
+        if (c == 0) {
+            text += " пусто";
+        } else if (c < 0) {
+            text += " ?";
+        } else {
+            text += ' ';
+            text += std::to_string(c);
+        }
     }
-    return text + ".";
+    text += '.';
+    return text;
 }
 
 } // namespace board

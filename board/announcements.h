@@ -1,15 +1,12 @@
 #pragma once
 // What the board says unasked, through the screen reader, after a key: the
 // words are worked out from a reading of the board and nothing else.
-#include <array>
 #include <string>
 #include <string_view>
 
-namespace board {
+#include "board/grid.h"
 
-// The tile on each cell, row by row from the top left: 1..15, 0 for the empty
-// cell, -1 for a cell that nothing stands on.
-using Cells = std::array<int, 16>;
+namespace board {
 
 // A press on a tile that shares neither a row nor a column with the empty cell.
 inline constexpr const char* refused_text = "Не двигается";

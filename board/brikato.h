@@ -64,6 +64,9 @@ public:
     // Read-only views of the name lists, for tests and tools.
     const std::vector<std::string>& row_names() const { return RowNames; }
     const std::vector<std::string>& col_names() const { return ColNames; }
+    // The board as it stands, read afresh from the places of B1..B16 without
+    // the access hook (board/speech.cpp).
+    board::Cells current_cells() const;
 
 protected:
     void on_initialize() override { UserForm_Initialize(); }
@@ -91,7 +94,7 @@ private:
     // each grid control's place, as the window opens.
     void give_voice();
     // B1..B15, then the empty cell B16.
-    std::array<forms::CommandButton*, 16> grid_controls();
+    std::array<forms::CommandButton*, board::cell_count> grid_controls() const;
     void describe_places();
     // The words for a click that finished (board/announcements.h).
     void say_after(const forms::CommandButton& clicked, bool moved);

@@ -8,8 +8,9 @@
 namespace board {
 
 // The box's title, after the window's, and its text: that the action was not
-// done, then why. An Error of the game's own is told by its message as it
-// stands; a standard failure by its kind, then its own text as the detail.
+// done, then why: an Error (the game's own, or the forms layer's) by its
+// message as it stands, anything else by one line for all, with its own text
+// as the detail.
 forms::FailureReport failure_report(const std::string& window_title, const forms::Failure& failure);
 
 // Said on standard error when not even that could be said.

@@ -7,21 +7,19 @@ namespace {
 
 struct Design {
     const char* name;
-    float left, top, width, height;
+    int row, column; // the cell it stands on, counted from 0
     int tab_index;
 };
 
-// Enumeration order, first at the bottom of the stack. Tiles stand in reading
-// order from the empty cell in the top-left corner; their order here (and so
-// in the tab chain) is the window's, not the board's.
-constexpr Design buttons_before_label[] = {
-    {"B0", 72, 42, 96, 96, 18},
-    {"B1", 96, 42, 24, 24, 0},    {"B3", 144, 42, 24, 24, 1},  {"B2", 120, 42, 24, 24, 2},
-    {"B5", 96, 66, 24, 24, 3},    {"B8", 72, 90, 24, 24, 4},   {"B9", 96, 90, 24, 24, 5},
-    {"B11", 144, 90, 24, 24, 6},  {"B10", 120, 90, 24, 24, 7}, {"B4", 72, 66, 24, 24, 8},
-    {"B7", 144, 66, 24, 24, 9},   {"B6", 120, 66, 24, 24, 10}, {"B12", 72, 114, 24, 24, 11},
-    {"B13", 96, 114, 24, 24, 12}, {"B15", 144, 114, 24, 24, 13}, {"B14", 120, 114, 24, 24, 14},
-    {"B16", 72, 42, 24, 24, 15},
+// Enumeration order after the backdrop B0, which lies first, at the bottom of
+// the stack, under the whole grid. Tiles stand in reading order from the
+// empty cell in the top-left corner; their order here (and so in the tab
+// chain) is the window's, not the board's.
+constexpr Design grid_controls[] = {
+    {"B1", 0, 1, 0},   {"B3", 0, 3, 1},   {"B2", 0, 2, 2},   {"B5", 1, 1, 3},   {"B8", 2, 0, 4},
+    {"B9", 2, 1, 5},   {"B11", 2, 3, 6},  {"B10", 2, 2, 7},  {"B4", 1, 0, 8},   {"B7", 1, 3, 9},
+    {"B6", 1, 2, 10},  {"B12", 3, 0, 11}, {"B13", 3, 1, 12}, {"B15", 3, 3, 13}, {"B14", 3, 2, 14},
+    {"B16", 0, 0, 15},
 };
 
 const forms::Font button_font{"Tahoma", 8.25f, true};
@@ -36,17 +34,25 @@ BoardLayout::BoardLayout(forms::Clock& clock, forms::Random& random) : Form(cloc
     set_back_color(backdrop_blue);
     set_font({"Tahoma", 8.4f, false});
 
-    for (const Design& d : buttons_before_label) {
+    // The backdrop and the empty cell are grey, and neither takes a click.
+    auto blank = [](forms::CommandButton& b) {
+        b.set_back_color(cell_grey);
+        b.set_enabled(false);
+        b.set_locked(true);
+    };
+    forms::CommandButton& backdrop = add_button("B0");
+    backdrop.set_geometry(grid_left, grid_top, cell * side, cell * side);
+    backdrop.set_tab_index(18);
+    backdrop.set_font(button_font);
+    blank(backdrop);
+    for (const Design& d : grid_controls) {
         forms::CommandButton& b = add_button(d.name);
-        b.set_geometry(d.left, d.top, d.width, d.height);
+        b.set_geometry(column_left(d.column), row_top(d.row), cell, cell);
         b.set_tab_index(d.tab_index);
         b.set_font(button_font);
         const std::string name = d.name;
-        const bool blank = name == "B0" || name == "B16";
-        if (blank) {
-            b.set_back_color(cell_grey);
-            b.set_enabled(false);
-            b.set_locked(true);
+        if (name == "B16") {
+            blank(b);
         } else {
             b.set_back_color(tile_pink);
             b.set_caption(name.substr(1));

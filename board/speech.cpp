@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <span>
 
 #include "board/announcements.h"
@@ -11,31 +10,20 @@
 namespace board {
 namespace {
 
-constexpr int grid_cells = 4; // across and down
-
-// The 1-based row or column whose edge stands at `at`, or 0 if none does.
-int line_at(float at, float origin)
-{
-    const float index = (at - origin) / cell;
-    if (index != std::floor(index) || index < 0 || index >= grid_cells) return 0;
-    return static_cast<int>(index) + 1;
-}
-
 // The words for every cell, made once: a click then copies only the places
 // that changed.
 const std::string& place_words(float left, float top)
 {
     static const auto words = [] {
-        std::array<std::string, grid_cells * grid_cells + 1> all; // the last: no cell
-        for (int row = 1; row <= grid_cells; ++row)
-            for (int column = 1; column <= grid_cells; ++column)
-                all[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)] =
-                    "ряд " + std::to_string(row) + ", столбец " + std::to_string(column);
+        std::array<std::string, cell_count + 1> all; // the last: no cell
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column)
+                all[static_cast<std::size_t>(row * side + column)] =
+                    "ряд " + std::to_string(row + 1) + ", столбец " + std::to_string(column + 1);
         return all;
     }();
-    const int row = line_at(top, grid_top), column = line_at(left, grid_left);
-    if (row == 0 || column == 0) return words.back();
-    return words[static_cast<std::size_t>((row - 1) * grid_cells + column - 1)];
+    const int at = cell_at(left, top);
+    return at < 0 ? words.back() : words[static_cast<std::size_t>(at)];
 }
 
 } // namespace
@@ -44,28 +32,18 @@ std::string place_text(float left, float top) { return place_words(left, top); }
 
 } // namespace board
 
-namespace {
-
-// The board as it stands, read without the access hook.
-board::Cells cells_of(const std::array<forms::CommandButton*, 16>& grid)
-{
-    board::Cells cells;
-    cells.fill(-1);
-    for (std::size_t n = 0; n < grid.size(); ++n) {
-        const int row = board::line_at(grid[n]->current_top(), board::grid_top);
-        const int column = board::line_at(grid[n]->current_left(), board::grid_left);
-        if (row == 0 || column == 0) continue;
-        cells[static_cast<std::size_t>((row - 1) * board::grid_cells + column - 1)] =
-            n + 1 == grid.size() ? 0 : static_cast<int>(n + 1);
-    }
-    return cells;
-}
-
-} // namespace
-
-std::array<forms::CommandButton*, 16> Brikato::grid_controls()
+std::array<forms::CommandButton*, board::cell_count> Brikato::grid_controls() const
 {
     return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
+}
+
+board::Cells Brikato::current_cells() const
+{
+    const auto grid = grid_controls();
+    return board::read_cells([&grid](int n) {
+        const forms::Control& c = *grid[static_cast<std::size_t>(n - 1)];
+        return board::cell_at(c.current_left(), c.current_top());
+    });
 }
 
 // Places are read without the access hook, after the handler is done: what
@@ -105,14 +83,14 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
 {
     const auto grid = grid_controls();
     if (&clicked == &shuf) {
-        announce(board::deal_text(cells_of(grid)));
+        announce(board::deal_text(current_cells()));
         return;
     }
     const auto tiles = std::span(grid).first(15);
     const auto tile = std::find(tiles.begin(), tiles.end(), &clicked);
     if (tile == tiles.end()) return;
     if (moved)
-        announce(board::move_text(TIM.current_caption(), cells_of(grid), static_cast<int>(tile - tiles.begin()) + 1));
+        announce(board::move_text(TIM.current_caption(), current_cells(), static_cast<int>(tile - tiles.begin()) + 1));
     else
         announce(board::refused_text);
 }

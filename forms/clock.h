@@ -41,15 +41,4 @@ double local_seconds_since_midnight();
 // CLOCK_BOOTTIME; elsewhere the steady clock).
 double boot_seconds();
 
-// A clock that stands still until it is set; for tests and tools.
-class ManualClock final : public Clock {
-public:
-    explicit ManualClock(float seconds = 0) : now_(seconds) {}
-    float seconds_since_midnight() override { return now_; }
-    void set(float seconds) { now_ = seconds; }
-
-private:
-    float now_;
-};
-
 } // namespace forms

@@ -1,9 +1,8 @@
 #pragma once
-// Failures: those the forms layer raises itself, and how it tells any failure
-// that ended a handler, by its kind and its detail. The layer words nothing for
-// the user; the form that shows them does (Form::word_failure).
+// Failures: those the forms layer raises itself, and how a failure that ended
+// a handler is told. An Error's message is written for the user, the layer's
+// own in the program's language; any other failure is told by its what().
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@ public:
 // Item(name) found no control of that name.
 class MissingControl : public Error {
 public:
-    explicit MissingControl(const std::string& name) : Error("no control named \"" + name + "\""), name_(name) {}
+    explicit MissingControl(const std::string& name);
     const std::string& name() const { return name_; }
 
 private:
@@ -31,56 +30,23 @@ private:
 class Overflow : public Error {
 public:
     Overflow(double value, std::intmax_t lowest, std::intmax_t highest);
-    double value() const { return value_; }
-    std::intmax_t lowest() const { return lowest_; }
-    std::intmax_t highest() const { return highest_; }
-
-private:
-    double value_;
-    std::intmax_t lowest_, highest_;
 };
 
 // The form has no active control where one was needed.
 class NoActiveControl : public Error {
 public:
-    NoActiveControl() : Error("no active control") {}
+    NoActiveControl();
 };
 
-// What kind of failure ended a handler: one of the layer's own, an Error of
-// the program's, one of the standard library's kinds (the most specific that
-// fits), or none of those.
 enum class FailureKind {
-    MissingControl,  // detail: the name looked up
-    Overflow,        // see the Overflow itself for its value and range
-    NoActiveControl,
-    Error,           // any other Error; detail: its message, written for the user
-    OutOfMemory,     // std::bad_alloc
-    OutOfRange,      // std::out_of_range
-    LengthError,     // std::length_error
-    InvalidArgument, // std::invalid_argument
-    DomainError,     // std::domain_error
-    LogicError,      // any other std::logic_error
-    OverflowError,   // std::overflow_error
-    UnderflowError,  // std::underflow_error
-    RangeError,      // std::range_error
-    InputOutput,     // std::ios_base::failure
-    SystemError,     // any other std::system_error
-    RuntimeError,    // any other std::runtime_error
-    EmptyFunction,   // std::bad_function_call
-    MissingValue,    // std::bad_optional_access, std::bad_variant_access
-    BadCast,         // std::bad_cast
-    OtherException,  // any other std::exception
-    NotAnException,  // something thrown that is no std::exception at all
+    Error, // an Error; detail: its message, written for the user
+    Other, // anything else; detail: its what(), empty for what is no std::exception
 };
 
 // A failure as the form tells it to whoever words it.
 struct Failure {
     FailureKind kind;
-    // The failure's own text, its what(); for MissingControl, the name looked
-    // up; empty for NotAnException.
     std::string_view detail;
-    // The failure itself; null for NotAnException.
-    const std::exception* exception = nullptr;
 };
 
 // What the form tells of `e`; the detail lasts as long as `e` does.

@@ -123,7 +123,7 @@ void Form::report(const std::exception_ptr& failure) noexcept
         } catch (const std::exception& e) {
             report = word_failure(failure_of(e));
         } catch (...) {
-            report = word_failure(Failure{FailureKind::NotAnException, {}, nullptr});
+            report = word_failure(Failure{FailureKind::Other, {}});
         }
         if (reporter_)
             reporter_(report);

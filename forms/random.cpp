@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <random>
-#include <stdexcept>
-#include <string>
 
 namespace forms {
 
@@ -65,13 +63,5 @@ std::uint32_t SystemRandom::next_bits()
 }
 
 float SystemRandom::next() { return unit_float(next_bits()); }
-
-float ScriptedRandom::next()
-{
-    if (at_ == values_.size())
-        throw std::out_of_range("ScriptedRandom: all " + std::to_string(values_.size()) +
-                                " values of the script are drawn");
-    return values_[at_++];
-}
 
 } // namespace forms

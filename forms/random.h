@@ -1,7 +1,6 @@
 #pragma once
 // The pseudo-random generator a form hands out: uniform values in [0, 1).
 #include <cstdint>
-#include <vector>
 
 namespace forms {
 
@@ -38,25 +37,5 @@ private:
 // Turns 32 random bits into a float in [0, 1): the top 24 bits fill the
 // mantissa exactly, so the largest result is 1 - 2^-24.
 float unit_float(std::uint32_t bits);
-
-// Replays a fixed list of values; for tests. Each reseed starts the list
-// again from its first value; a draw past its last value fails
-// (std::out_of_range), so a loop that keeps drawing ends instead of spinning.
-class ScriptedRandom final : public Random {
-public:
-    explicit ScriptedRandom(std::vector<float> values) : values_(std::move(values)) {}
-    void reseed() override
-    {
-        ++reseeds_;
-        at_ = 0;
-    }
-    float next() override;
-    int reseeds() const { return reseeds_; }
-
-private:
-    std::vector<float> values_;
-    std::size_t at_ = 0;
-    int reseeds_ = 0;
-};
 
 } // namespace forms

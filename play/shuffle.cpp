@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int columns = 4, rows = 4, cells = columns * rows;
+constexpr int columns = board::side, rows = board::side, cells = board::cell_count;
 
 bool eligible(const std::string& name)
 {
@@ -102,7 +102,7 @@ void Brikato::shuffle()
         ColLeft[i] = forms::round_half_even<std::int32_t>(B0.left() + B1.width() * static_cast<float>(i - 1));
         for (int j = 1; j <= rows; ++j) {
             RowTop[j] = forms::round_half_even<std::int32_t>(B0.top() + B1.height() * static_cast<float>(j - 1));
-            CellList[static_cast<std::size_t>(4 * (i - 1) + j)] = {ColLeft[i], RowTop[j]};
+            CellList[static_cast<std::size_t>(rows * (i - 1) + j)] = {ColLeft[i], RowTop[j]};
         }
     }
 
@@ -129,20 +129,18 @@ void Brikato::shuffle()
     // the unsolvable deals one to one onto the solvable ones, so each
     // solvable arrangement stays equally likely. With at most 16 movable
     // controls, the ones just dealt are B1..B16.
-    std::array<int, cells> board{}; // the tile on each cell, row by row; 0 for B16
-    for (int n = 1; n <= cells; ++n) {
+    const board::Cells dealt = board::read_cells([&](int n) {
         const std::string name = play::tile_name(n);
         const forms::Control& tile = controls().item(name);
         const float left = tile.left(), top = tile.top();
-        int cell = 1;
-        for (; cell <= cells; ++cell) {
+        for (int cell = 1; cell <= cells; ++cell) {
             const Cell& at = CellList[static_cast<std::size_t>(cell)];
-            if (static_cast<float>(at.left) == left && static_cast<float>(at.top) == top) break;
+            if (static_cast<float>(at.left) == left && static_cast<float>(at.top) == top)
+                return static_cast<int>(reading_index(cell));
         }
-        if (cell > cells) throw OffTheGrid(name);
-        board[reading_index(cell)] = n == cells ? 0 : n;
-    }
-    if (!play::solvable(board)) {
+        throw OffTheGrid(name);
+    });
+    if (!play::solvable(dealt)) {
         forms::Control& a = controls().item("B1");
         forms::Control& b = controls().item("B2");
         const float left = a.left(), top = a.top();

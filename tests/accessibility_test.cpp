@@ -21,6 +21,8 @@
 #include "forms/qt/announcer.h"
 #include "forms/qt/form_window.h"
 #include "play/names.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -93,8 +95,8 @@ protected:
 
     QString label_text() const { return window.findChild<QLabel*>("TIM")->text(); }
 
-    forms::ManualClock clock{36000};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{36000};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     FormWindow window{board};
     Appearances appearances;

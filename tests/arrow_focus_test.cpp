@@ -5,6 +5,8 @@
 
 #include "board_fixture.h"
 #include "forms/arrow_focus.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -116,8 +118,8 @@ public:
 
 TEST(ArrowFocus, ReachesOnlyFocusableControlsOfTheSameSizeInLine)
 {
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.0f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.0f}};
     Row row(clock, random);
 
     row.focus_arrow(Arrow::Right);

@@ -8,6 +8,8 @@
 #include "every_cell_once.h"
 #include "board/brikato.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 TEST(ArrowKeys, MoveOnTheBoardWhileTabKeepsItsOrder)
 {
-    forms::ManualClock clock{36000};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{36000};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     forms::qt::FormWindow window{board};
     window.show();

@@ -10,6 +10,8 @@
 #include "board/brikato.h"
 #include "board_text.h"
 #include "play/names.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 class BoardTest : public ::testing::Test {
 protected:
@@ -26,8 +28,8 @@ protected:
     static std::string grid(std::string_view text) { return testing_support::grid(text); }
     void arrange(std::string_view text) { testing_support::arrange(board, text); }
 
-    forms::ManualClock clock{opened_at};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{opened_at};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     std::vector<std::string> failures;
 };

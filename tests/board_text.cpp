@@ -11,7 +11,7 @@
 namespace testing_support {
 namespace {
 
-using Cells = std::array<std::string, 16>;
+using Cells = std::array<std::string, board::cell_count>;
 
 std::vector<std::string> tokens(std::string_view text)
 {
@@ -24,14 +24,14 @@ std::vector<std::string> tokens(std::string_view text)
 std::string draw(const Cells& cells)
 {
     std::string out;
-    for (std::size_t r = 0; r < 4; ++r) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            const std::string& t = cells[r * 4 + c];
+    for (int r = 0; r < board::side; ++r) {
+        for (int c = 0; c < board::side; ++c) {
+            const std::string& t = cells[static_cast<std::size_t>(r * board::side + c)];
             if (c > 0) out += ' ';
             if (t.size() < 2) out.append(2 - t.size(), ' ');
             out += t;
         }
-        if (r < 3) out += '\n';
+        if (r < board::side - 1) out += '\n';
     }
     return out;
 }
@@ -40,19 +40,9 @@ std::string draw(const Cells& cells)
 // control off the grid's set (B0, TIM, shuf).
 std::string mark(const std::string& name)
 {
-    for (int n = 1; n <= 16; ++n)
-        if (name == play::tile_name(n)) return n == 16 ? "." : std::to_string(n);
+    for (int n = 1; n <= board::cell_count; ++n)
+        if (name == play::tile_name(n)) return n == board::cell_count ? "." : std::to_string(n);
     return {};
-}
-
-// The reading index of the cell a control stands on, or -1 off the cells.
-int cell_of(const forms::Control& c)
-{
-    const float col = (c.current_left() - board::grid_left) / board::cell;
-    const float row = (c.current_top() - board::grid_top) / board::cell;
-    if (!(col >= 0 && col <= 3 && row >= 0 && row <= 3) || col != std::floor(col) || row != std::floor(row))
-        return -1;
-    return static_cast<int>(row) * 4 + static_cast<int>(col);
 }
 
 // What stands on each cell: the marks of B1..B16, joined by "+" in the
@@ -62,7 +52,7 @@ Cells occupants(const Brikato& board)
     Cells cells;
     for (const forms::Control& c : board.controls()) {
         const std::string m = mark(c.current_name());
-        const int at = cell_of(c);
+        const int at = board::cell_at(c.current_left(), c.current_top());
         if (m.empty() || at < 0) continue;
         std::string& cell = cells[static_cast<std::size_t>(at)];
         if (!cell.empty()) cell += '+';
@@ -76,9 +66,9 @@ Cells occupants(const Brikato& board)
 std::string grid(std::string_view text)
 {
     const auto t = tokens(text);
-    if (t.size() != 16) throw std::invalid_argument("a board needs 16 cells");
+    if (t.size() != board::cell_count) throw std::invalid_argument("a board needs 16 cells");
     Cells cells;
-    for (std::size_t i = 0; i < 16; ++i) cells[i] = t[i];
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = t[i];
     return draw(cells);
 }
 
@@ -98,16 +88,10 @@ bool complete(const Brikato& board)
     return true;
 }
 
-std::array<int, 16> tiles(const Brikato& board)
+board::Cells tiles(const Brikato& board)
 {
-    const Cells cells = occupants(board);
-    std::array<int, 16> at{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (cells[i].empty() || cells[i].find('+') != std::string::npos)
-            throw std::logic_error("not one tile on each cell:\n" + drawn(board));
-        at[i] = cells[i] == "." ? 0 : std::stoi(cells[i]);
-    }
-    return at;
+    if (!complete(board)) throw std::logic_error("not one tile on each cell:\n" + drawn(board));
+    return board.current_cells();
 }
 
 const forms::Control* next_to_empty_cell(const Brikato& board)
@@ -125,11 +109,12 @@ const forms::Control* next_to_empty_cell(const Brikato& board)
 void arrange(Brikato& board, std::string_view text)
 {
     const auto t = tokens(text);
-    if (t.size() != 16) throw std::invalid_argument("a board needs 16 cells");
-    for (std::size_t i = 0; i < 16; ++i) {
-        forms::Control& c = board.controls().item(t[i] == "." ? play::tile_name(16) : play::tile_name(std::stoi(t[i])));
-        c.set_left(board::grid_left + board::cell * static_cast<float>(i % 4));
-        c.set_top(board::grid_top + board::cell * static_cast<float>(i / 4));
+    if (t.size() != board::cell_count) throw std::invalid_argument("a board needs 16 cells");
+    for (int i = 0; i < board::cell_count; ++i) {
+        const std::string& mark = t[static_cast<std::size_t>(i)];
+        forms::Control& c = board.controls().item(play::tile_name(mark == "." ? board::cell_count : std::stoi(mark)));
+        c.set_left(board::column_left(i % board::side));
+        c.set_top(board::row_top(i / board::side));
     }
 }
 

@@ -9,9 +9,10 @@
 // "." is the empty cell B16; a number n is the tile Bn. Reading a board back
 // (drawn, complete, tiles, next_to_empty_cell) goes round the access hook, so
 // it neither counts as an access nor fails with one.
-#include <array>
 #include <string>
 #include <string_view>
+
+#include "board/grid.h"
 
 class Brikato;
 namespace forms { class Control; }
@@ -27,7 +28,7 @@ std::string drawn(const Brikato& board);
 bool complete(const Brikato& board);
 
 // The tile on each cell, row by row, 0 for the empty cell; for a complete board.
-std::array<int, 16> tiles(const Brikato& board);
+board::Cells tiles(const Brikato& board);
 
 // The first tile in the form's order one cell from the empty cell along a row
 // or a column; null if there is none.

@@ -16,6 +16,7 @@
 #include "forms/qt/fonts.h"
 #include "forms/qt/form_window.h"
 #include "needs_tool.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_P(CaptionInk, BoldCaptionsLeaveAQuarterMoreInkThanRegularOnes)
         if (!QFile::exists(file)) BRIKATO_NEEDS_PACKAGE("fonts-wine");
     ASSERT_EQ(forms::qt::ensure_font_family(family, files), source != Source::NoSuchFamily);
 
-    forms::ManualClock clock(0);
+    testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
     for (forms::Control& control : board.controls()) {

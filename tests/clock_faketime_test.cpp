@@ -12,6 +12,7 @@
 #include "board/brikato.h"
 #include "every_cell_once.h"
 #include "forms/clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(WallClockSteps, TheLabelShowsTheMomentThatReallyPassed)
             ASSERT_NEAR(wall_at_open, s.local_time_of_day, 5) << "libfaketime sets the wall clock";
         }
         forms::SystemClock clock;
-        forms::ScriptedRandom random{every_cell_once()};
+        testing_support::ScriptedRandom random{every_cell_once()};
         Brikato board(clock, random);
         ASSERT_TRUE(board.StartTime.has_value());
         EXPECT_NEAR(*board.StartTime, wall_at_open, 1) << "the clock starts at the local time of day";

@@ -6,6 +6,7 @@
 #include "board/brikato.h"
 #include "every_cell_once.h"
 #include "forms/clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_P(RealSeconds, TheLabelCountsTheSecondsThatPassed)
 {
     double counter = 12345.678; // its zero means nothing
     forms::SystemClock clock(GetParam().opened_at, [&] { return counter; });
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board(clock, random);
     counter += GetParam().passed;
     board.click(board.B1); // the opening board: 1 slides into the empty corner

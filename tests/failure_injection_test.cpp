@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "board_text.h"
@@ -19,6 +20,8 @@
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -29,14 +32,17 @@ using testing_support::expected_pixels;
 constexpr float opened_at = 36000; // 10:00
 
 // The n-th access (counted from 1) of `kind` that matches `control` and
-// `property` throws `message`; an empty control or property matches any.
+// `property` throws `message`, or runs out of memory where the message is
+// empty; an empty control or property matches any.
 forms::AccessHook fail_nth(AccessKind kind, std::string control, std::string property, int n, std::string message)
 {
     auto seen = std::make_shared<int>(0);
     return [=](const forms::Access& a) {
         if (a.kind != kind || (!control.empty() && a.control != control) || (!property.empty() && a.property != property))
             return;
-        if (++*seen == n) throw forms::Error(message);
+        if (++*seen != n) return;
+        if (message.empty()) throw std::bad_alloc();
+        throw forms::Error(message);
     };
 }
 
@@ -50,6 +56,7 @@ struct Case {
     const char* left_as;  // the grid after the failure, as drawn() draws it
     const char* label;    // the clock label after the failure
     const char* label_on; // the clock label after the next legal click
+    bool out_of_memory = false; // the failure is no Error of ours but a std::bad_alloc
 };
 
 // Every case starts from the opening board, the label reading "Сек.: 5"; the
@@ -120,6 +127,13 @@ const Case cases[] = {
      " 4  -  6  7 \n"
      " 8  - 10 9+11 \n"
      "12 13 14 15", "", "Сек.: 7"},
+    // Out of memory, the one failure beyond the game's own that a click can
+    // meet, is told by the line for any other failure.
+    {"OutOfMemoryOnTheClockLabel", "B1", AccessKind::Write, "TIM", "Caption", 1,
+     " .  1  2  3 \n"
+     " 4  5  6  7 \n"
+     " 8  9 10 11 \n"
+     "12 13 14 15", "Сек.: 5", "Сек.: 57", true},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -154,8 +168,8 @@ protected:
             EXPECT_EQ(widget(c.current_name())->geometry(), expected_pixels(c, dpi)) << c.current_name();
     }
 
-    forms::ManualClock clock{opened_at};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{opened_at};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     forms::qt::FormWindow window{board};
 };
@@ -163,7 +177,7 @@ protected:
 TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
 {
     const Case& c = GetParam();
-    const std::string message = std::string("Сбой для проверки: ") + c.name + ".";
+    const std::string message = c.out_of_memory ? "" : std::string("Сбой для проверки: ") + c.name + ".";
     board.set_access_hook(fail_nth(c.kind, c.control, c.property, c.nth, message));
     clock.set(opened_at + 50);
     QTest::mouseClick(widget<QPushButton>(c.clicked), Qt::LeftButton);
@@ -171,7 +185,9 @@ TEST_P(InjectedFailure, IsReportedLeavesTheBoardAsItFellAndPlayGoesOn)
 
     QMessageBox* box = open_box();
     ASSERT_NE(box, nullptr) << "no message box";
-    EXPECT_EQ(box->text(), QStringLiteral("Действие не выполнено.\n") + QString::fromStdString(message));
+    const std::string why =
+        c.out_of_memory ? std::string("Непредвиденная ошибка. Подробности: ") + std::bad_alloc().what() : message;
+    EXPECT_EQ(box->text(), QStringLiteral("Действие не выполнено.\n") + QString::fromStdString(why));
 
     bool ticked = false;
     QTimer::singleShot(0, &window, [&] { ticked = true; });

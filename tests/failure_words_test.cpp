@@ -1,14 +1,13 @@
 // What the board window says of a failure that ended a click: that the action
-// was not done, then why, in Russian; a standard failure by its kind, with its
-// own text as the detail.
+// was not done, then why, in Russian: an Error, the game's own or the forms
+// layer's, by its message; anything else by one line for all, with its own
+// text as the detail.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "board_fixture.h"
 #include "forms/errors.h"
@@ -22,28 +21,15 @@ TEST_F(BoardTest, AFailureIsToldInRussianUnderTheWindowsTitle)
         std::function<void()> fail;
         std::string why;
     };
-    // The standard library's own texts are read from the library.
-    const auto detail = [](const std::exception& e) { return std::string(" Подробности: ") + e.what(); };
-    std::string stoi_text;
-    try {
-        (void)std::stoi("x");
-    } catch (const std::invalid_argument& e) {
-        stoi_text = detail(e);
-    }
+    const std::string unexpected = "Непредвиденная ошибка.";
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "Не хватило памяти." + detail(std::bad_alloc())},
-        {[] { throw std::out_of_range("vector::at"); }, "Значение вне допустимого диапазона. Подробности: vector::at"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, "Превышена допустимая длина. Подробности: basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, "Недопустимый аргумент." + stoi_text},
-        {[] { throw std::logic_error("broken"); }, "Внутренняя ошибка программы. Подробности: broken"},
-        {[] { throw std::overflow_error("bitset::to_ulong"); }, "Арифметическое переполнение. Подробности: bitset::to_ulong"},
-        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); },
-         "Системная ошибка." + detail(std::system_error(std::make_error_code(std::errc::permission_denied), "open"))},
-        {[] { throw std::runtime_error(""); }, "Ошибка во время выполнения."},
-        {[] { std::function<void()>{}(); }, "Вызов пустой функции." + detail(std::bad_function_call())},
-        {[] { (void)std::optional<int>{}.value(); }, "Обращение к отсутствующему значению." + detail(std::bad_optional_access())},
-        {[] { throw std::bad_exception(); }, "Непредвиденная ошибка." + detail(std::bad_exception())},
-        {[] { throw 42; }, "Неизвестная ошибка."},
+        // Out of memory: the one failure beyond the game's own that a click
+        // can meet. Its text is the standard library's.
+        {[] { throw std::bad_alloc(); }, unexpected + " Подробности: " + std::bad_alloc().what()},
+        {[] { throw std::out_of_range("vector::at"); }, unexpected + " Подробности: vector::at"},
+        // A runtime_error is no Error, though an Error is a runtime_error.
+        {[] { throw std::runtime_error(""); }, unexpected},
+        {[] { throw 42; }, unexpected},
         // The layer's own failures, and the game's, are told in full.
         {[] { throw forms::MissingControl("B17"); }, "Элемент «B17» не найден на форме."},
         {[] { (void)forms::round_half_even<std::int16_t>(40000.5); },

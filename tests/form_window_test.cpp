@@ -24,6 +24,8 @@
 #include "forms/errors.h"
 #include "forms/qt/announcer.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -72,8 +74,8 @@ protected:
         return row;
     }
 
-    forms::ManualClock clock{start_time};
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ManualClock clock{start_time};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     FormWindow window{board};
 };
@@ -427,8 +429,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
     }
 
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.5f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.5f}};
     SmallForm form{clock, random};
     std::optional<FormWindow> window;
 };
@@ -451,8 +453,8 @@ TEST_F(SmallWindow, TabGoesByTabIndexNotByCreation)
 // and clicks never passes the form's access hook: it is no access of a game's.
 TEST(FormWindowReads, NothingThroughTheAccessHook)
 {
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.5f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.5f}};
     SmallForm form{clock, random};
     form.set_focus(form.controls().item("c"));
     std::vector<std::string> seen;

@@ -4,19 +4,18 @@
 
 #include <cmath>
 #include <functional>
-#include <ios>
 #include <limits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
 #include "forms/random.h"
 #include "forms/rounding.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -49,8 +48,8 @@ protected:
 };
 
 struct FormTest : ::testing::Test {
-    forms::ManualClock clock;
-    forms::ScriptedRandom random{{0.0f}};
+    testing_support::ManualClock clock;
+    testing_support::ScriptedRandom random{{0.0f}};
     TwoButtons form{clock, random};
 };
 
@@ -62,8 +61,8 @@ TEST_F(FormTest, ItemFindsByExactNameAndFailsClearlyOtherwise)
         FAIL() << "a look-up is case-sensitive";
     } catch (const forms::MissingControl& e) {
         EXPECT_EQ(e.name(), "ON");
-        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::MissingControl);
-        EXPECT_EQ(forms::failure_of(e).detail, "ON");
+        EXPECT_EQ(forms::failure_of(e).kind, forms::FailureKind::Error);
+        EXPECT_EQ(forms::failure_of(e).detail, "Элемент «ON» не найден на форме.");
     }
 }
 
@@ -127,19 +126,9 @@ TEST_F(FormTest, AFailingHandlerIsReportedNotThrown)
     EXPECT_EQ(reported, (std::vector<std::string>{"Две кнопки: сбой", "Две кнопки: "}));
 }
 
-// The text of what `fail` throws, as the standard library words it.
-std::string what_of(const std::function<void()>& fail)
-{
-    try {
-        fail();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
-}
-
-// A failure is told by the most specific kind that fits it, and its own text.
-TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
+// An Error is told by its message, written for the user; anything else, a
+// runtime_error that is no Error included, is another kind, told by its what().
+TEST(FailureOf, TellsAnErrorByItsMessageAndAnythingElseAsAnotherKind)
 {
     using K = forms::FailureKind;
     struct Case {
@@ -147,26 +136,13 @@ TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
         K kind;
         std::string detail;
     };
-    // The standard library's own texts are read from the library: each one
-    // words them its own way.
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, K::OutOfMemory, std::bad_alloc().what()},
-        {[] { throw std::out_of_range("vector::at"); }, K::OutOfRange, "vector::at"},
-        {[] { throw std::length_error("basic_string::_M_create"); }, K::LengthError, "basic_string::_M_create"},
-        {[] { (void)std::stoi("x"); }, K::InvalidArgument, what_of([] { (void)std::stoi("x"); })},
-        {[] { throw std::logic_error("broken"); }, K::LogicError, "broken"},
-        {[] { throw std::overflow_error("bitset::to_ulong"); }, K::OverflowError, "bitset::to_ulong"},
-        {[] { throw std::system_error(std::make_error_code(std::errc::permission_denied), "open"); }, K::SystemError,
-         std::system_error(std::make_error_code(std::errc::permission_denied), "open").what()},
-        {[] { throw std::ios_base::failure("read"); }, K::InputOutput, std::ios_base::failure("read").what()},
-        {[] { throw std::runtime_error(""); }, K::RuntimeError, ""},
-        {[] { std::function<void()>{}(); }, K::EmptyFunction, std::bad_function_call().what()},
-        {[] { (void)std::optional<int>{}.value(); }, K::MissingValue, std::bad_optional_access().what()},
-        {[] { throw std::bad_exception(); }, K::OtherException, std::bad_exception().what()},
-        // The layer's own before the standard kinds they derive from.
-        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Overflow,
-         "40000.000000 does not fit an integer from -32768 to 32767"},
-        {[] { throw forms::NoActiveControl(); }, K::NoActiveControl, "no active control"},
+        {[] { throw std::bad_alloc(); }, K::Other, std::bad_alloc().what()},
+        {[] { throw std::runtime_error("сбой извне"); }, K::Other, "сбой извне"},
+        {[] { throw std::logic_error(""); }, K::Other, ""},
+        {[] { (void)forms::round_half_even<std::int16_t>(40000); }, K::Error,
+         "Переполнение: значение 40000.000000 не помещается в целое от -32768 до 32767."},
+        {[] { throw forms::NoActiveControl(); }, K::Error, "Нет активного элемента: не понятно, какая кнопка нажата."},
         {[] { throw forms::Error("сбой"); }, K::Error, "сбой"},
     };
     for (const Case& c : cases) {
@@ -177,7 +153,6 @@ TEST(FailureOf, TellsTheKindAndTheFailuresOwnText)
             const forms::Failure failure = forms::failure_of(e);
             EXPECT_EQ(failure.kind, c.kind) << e.what();
             EXPECT_EQ(failure.detail, c.detail);
-            EXPECT_EQ(failure.exception, &e);
         }
     }
 }
@@ -248,13 +223,13 @@ TEST(Random, UnitFloatStaysBelowOne)
 
 TEST(Random, AScriptFailsWhenItRunsOutAndStartsAgainAtAReseed)
 {
-    forms::ScriptedRandom script({0.25f, 0.5f});
+    testing_support::ScriptedRandom script({0.25f, 0.5f});
     EXPECT_EQ(script.next(), 0.25f);
     EXPECT_EQ(script.next(), 0.5f);
     EXPECT_THROW(script.next(), std::out_of_range) << "a loop that keeps drawing must end";
     script.reseed();
     EXPECT_EQ(script.next(), 0.25f);
-    EXPECT_THROW(forms::ScriptedRandom({}).next(), std::out_of_range);
+    EXPECT_THROW(testing_support::ScriptedRandom({}).next(), std::out_of_range);
 }
 
 TEST(Random, ReseedsInQuickSuccessionDiffer)

@@ -16,6 +16,7 @@
 #include "board/brikato.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/legible_text.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ protected:
     }
 
     QPalette saved_ = QApplication::palette();
-    forms::ManualClock clock_{0};
+    testing_support::ManualClock clock_{0};
     forms::SystemRandom random_;
     Brikato board_{clock_, random_};
     std::optional<forms::qt::FormWindow> window_;

@@ -7,6 +7,8 @@
 #include "board_fixture.h"
 #include "forms/errors.h"
 #include "play/solvable.h"
+#include "manual_clock.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST_F(BoardTest, AShuffleDealsAWholeBoardAndRestartsTheClock)
     clock.set(opened_at + 60);
     const int reseeds = random.reseeds();
     // Repeats are drawn again; the last control takes the one cell left.
-    random = forms::ScriptedRandom({0.5f, 0.5f, 0.0f, 0.25f, 0.75f, 0.1f, 0.9f, 0.3f, 0.6f, 0.05f, 0.95f, 0.4f,
+    random = testing_support::ScriptedRandom({0.5f, 0.5f, 0.0f, 0.25f, 0.75f, 0.1f, 0.9f, 0.3f, 0.6f, 0.05f, 0.95f, 0.4f,
                                     0.7f, 0.15f, 0.85f, 0.2f, 0.8f, 0.35f, 0.65f, 0.45f, 0.55f, 0.0f, 0.99f});
     board.click(board.shuf);
     EXPECT_TRUE(failures.empty());
@@ -57,7 +59,7 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
     // the others 3..15 in turn.
     std::vector<float> u = {1.0f / 16, 0.0f, just_below_one};
     for (int cell = 3; cell <= 15; ++cell) u.push_back(static_cast<float>(cell - 1) / 16);
-    random = forms::ScriptedRandom(u);
+    random = testing_support::ScriptedRandom(u);
     board.shuffle();
     EXPECT_TRUE(testing_support::complete(board)) << drawn();
     EXPECT_EQ(board.B3.left(), 72);
@@ -75,7 +77,7 @@ TEST_F(BoardTest, ADrawOutsideTheUnitRangeEndsTheShuffleWithNothingOffTheGrid)
                             std::numeric_limits<float>::quiet_NaN()}) {
         arrange(testing_support::designed);
         failures.clear();
-        random = forms::ScriptedRandom({0.5f, bad});
+        random = testing_support::ScriptedRandom({0.5f, bad});
         board.click(board.shuf);
         ASSERT_EQ(failures.size(), 1u) << bad;
         EXPECT_NE(failures[0].find("генератор"), std::string::npos) << failures[0];
@@ -117,8 +119,8 @@ public:
 
 TEST(ShuffleRefusal, MoreControlsThanCellsIsRefusedBeforeAnythingChanges)
 {
-    forms::ManualClock clock{100};
-    forms::ScriptedRandom random{{0.5f}};
+    testing_support::ManualClock clock{100};
+    testing_support::ScriptedRandom random{{0.5f}};
     CrowdedBoard board(clock, random);
     board.add_extra();
     std::vector<std::string> failures;
@@ -151,7 +153,7 @@ TEST(Solvable, ParityOfInversionsAndTheEmptyCellsRow)
 // 70 has a probability of about 1e-8), so the check never flakes.
 TEST(ShuffleDeals, AlwaysSolvableAndUnbiased)
 {
-    forms::ManualClock clock;
+    testing_support::ManualClock clock;
     CountingSeeds random(12345);
     Brikato board(clock, random);
     constexpr int deals = 16000;

@@ -6,6 +6,7 @@
 #include "board_fixture.h"
 #include "forms/errors.h"
 #include "play/clock_text.h"
+#include "scripted_random.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ private:
 TEST(UnstartedClock, AMoveFailsClearlyUntilAShuffleStartsTheClock)
 {
     FailsAtFirst clock;
-    forms::ScriptedRandom random{every_cell_once()};
+    testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board(clock, random);
     ASSERT_FALSE(board.StartTime.has_value());
     std::vector<std::string> failures;

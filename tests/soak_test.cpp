@@ -20,6 +20,7 @@
 #include "expected_pixels.h"
 #include "board/brikato.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(Soak, AMillionClicksAndAThousandShufflesKeepTheBoardWholeAndTheMemoryFlat)
 {
     std::mt19937_64 pick(0x5eed);
     std::uniform_real_distribution<float> time_of_day(0, 86400);
-    forms::ManualClock clock(time_of_day(pick));
+    testing_support::ManualClock clock(time_of_day(pick));
     forms::SystemRandom random;
     Brikato board(clock, random);
     forms::qt::FormWindow window(board);

@@ -9,6 +9,7 @@
 #include "board/brikato.h"
 #include "forms/qt/fonts.h"
 #include "forms/qt/form_window.h"
+#include "manual_clock.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         return 2;
     }
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
-    forms::ManualClock clock(0);
+    testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
     forms::qt::FormWindow window(board);

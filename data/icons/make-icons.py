@@ -6,13 +6,21 @@ Each PNG size gets its own pixel-aligned drawing (numbers from 64 px up, a
 dot for a mark at 32 and 48 px, plain tiles below that); the scalable SVG is
 the 256 px drawing. The digits are drawn as strokes, so no font is needed.
 
-    data/icons/make-icons.py        rewrites the SVG and the PNGs in data/icons
-It needs rsvg-convert (Debian: librsvg2-bin); the build does not run it.
+The window icon's pixels are written beside them, as a C++ header that the
+game compiles in (window_icon_pixels.h): the PNGs of WINDOW_ICON_SIZES, so
+that the game reads no image as it starts. A widget test checks that the
+header and the PNGs agree.
+
+    data/icons/make-icons.py            rewrites the SVG, the PNGs and the header
+    data/icons/make-icons.py --header   rewrites the header alone, from the PNGs
+The first needs rsvg-convert (Debian: librsvg2-bin); the build runs neither.
 """
 import os
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 APP_ID = "io.github.brikato.Brikato"
 FRAME = "#92A9C5"
@@ -125,8 +133,106 @@ def number(text, x, y, t):
     )
 
 
+# The sizes built into the program as its window icon.
+WINDOW_ICON_SIZES = (48,)
+HEADER = "window_icon_pixels.h"
+
+
+def png_pixels(path):
+    """(width, height, [0xAARRGGBB, ...] row by row) of an 8-bit RGB or RGBA
+    PNG without interlacing, as rsvg-convert writes them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    at, idat = 8, b""
+    while at < len(data):
+        (length,) = struct.unpack(">I", data[at : at + 4])
+        kind, body = data[at + 4 : at + 8], data[at + 8 : at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError(f"{path}: only 8-bit RGB or RGBA PNGs without interlacing are read")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+            elif kind != 0:
+                raise ValueError(f"{path}: unknown filter {kind}")
+        rows.append(line)
+        previous = line
+    pixels = []
+    for line in rows:
+        for x in range(width):
+            r, g, b = line[x * channels : x * channels + 3]
+            a = line[x * channels + 3] if channels == 4 else 0xFF
+            pixels.append(a << 24 | r << 16 | g << 8 | b)
+    return width, height, pixels
+
+
+def header(here):
+    out = [
+        "// The window icon's pixels, written by make-icons.py from the PNGs beside it; do not edit.",
+        "#pragma once",
+        "",
+        "#include <cstdint>",
+        "",
+        "namespace app::icon_pixels {",
+        "",
+        "// One picture: size x size pixels, 0xAARRGGBB, not premultiplied, row by row from the top.",
+        "struct Picture {",
+        "    int size;",
+        "    const std::uint32_t* argb;",
+        "};",
+        "",
+    ]
+    for size in WINDOW_ICON_SIZES:
+        width, height, pixels = png_pixels(os.path.join(here, f"{size}x{size}", f"{APP_ID}.png"))
+        if (width, height) != (size, size):
+            raise ValueError(f"{size}x{size}/{APP_ID}.png is {width}x{height}")
+        out.append(f"// {size}x{size}/{APP_ID}.png")
+        out.append(f"inline constexpr std::uint32_t argb_{size}[] = {{")
+        for at in range(0, len(pixels), 8):
+            out.append("    " + " ".join(f"0x{p:08x}," for p in pixels[at : at + 8]))
+        out.append("};")
+        out.append("")
+    out.append("inline constexpr Picture pictures[] = {")
+    out.extend(f"    {{{size}, argb_{size}}}," for size in WINDOW_ICON_SIZES)
+    out.append("};")
+    out.append("")
+    out.append("} // namespace app::icon_pixels")
+    with open(os.path.join(here, HEADER), "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    if sys.argv[1:] == ["--header"]:
+        header(here)
+        return 0
+    if sys.argv[1:]:
+        print(__doc__, file=sys.stderr)
+        return 2
     with open(os.path.join(here, f"{APP_ID}.svg"), "w", encoding="utf-8") as out:
         out.write(svg(256))
     with tempfile.TemporaryDirectory() as tmp:
@@ -140,6 +246,7 @@ def main():
                 ["rsvg-convert", "-w", str(size), "-h", str(size), "-o", os.path.join(dest_dir, f"{APP_ID}.png"), src],
                 check=True,
             )
+    header(here)
     return 0
 
 

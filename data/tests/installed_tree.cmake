@@ -1,11 +1,13 @@
 # Installs the project into DESTDIR with the /usr prefix a package uses, then
 # checks that the program, its menu entry, metainfo, manual pages and every
-# icon are there and agree with one another. BINDIR and MANDIR are the build's
-# configured folders, relative to the prefix. Every problem found is listed
-# before it fails.
-#   cmake -DBUILD_DIR=... -DDESTDIR=... -DAPP_ID=... -DBINDIR=bin -DMANDIR=share/man
-#         -DICON_SIZES=16;22;... -P installed_tree.cmake
-foreach(var BUILD_DIR DESTDIR APP_ID BINDIR MANDIR ICON_SIZES)
+# icon are there and agree with one another. The manual pages and the
+# changelog are installed as they are, uncompressed: debhelper compresses
+# them in the Debian package, and other distributions as they do their own.
+# BINDIR and MANDIR are the build's configured folders, relative to the
+# prefix. Every problem found is listed before it fails.
+#   cmake -DBUILD_DIR=... -DDESTDIR=... -DSOURCE_DIR=... -DVERSION=1.0.0 -DAPP_ID=...
+#         -DBINDIR=bin -DMANDIR=share/man -DICON_SIZES=16;22;... -P installed_tree.cmake
+foreach(var BUILD_DIR DESTDIR SOURCE_DIR VERSION APP_ID BINDIR MANDIR ICON_SIZES)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "installed_tree.cmake needs -D${var}=...")
   endif()
@@ -43,10 +45,35 @@ endfunction()
 set(desktop "share/applications/${APP_ID}.desktop")
 set(metainfo "share/metainfo/${APP_ID}.metainfo.xml")
 set(svg "share/icons/hicolor/scalable/apps/${APP_ID}.svg")
+set(changelog share/doc/brikato/changelog)
+set(manual_pages "${MANDIR}/man6/brikato.6" "${MANDIR}/ru/man6/brikato.6")
 foreach(path "${BINDIR}/brikato" "${desktop}" "${metainfo}" "${svg}" share/doc/brikato/copyright
-             share/doc/brikato/changelog.gz
-             "${MANDIR}/man6/brikato.6.gz" "${MANDIR}/ru/man6/brikato.6.gz")
+             "${changelog}" ${manual_pages})
   expect_file("${path}")
+endforeach()
+
+# Nothing compressed: that is the packager's part.
+file(GLOB_RECURSE compressed RELATIVE "${root}" "${root}/*.gz" "${root}/*.bz2" "${root}/*.xz" "${root}/*.zst")
+foreach(path IN LISTS compressed)
+  problem("compressed: /usr/${path}")
+endforeach()
+
+# The changelog is debian/changelog as it stands; each manual page is
+# groff's text, stamped with the version.
+if(EXISTS "${root}/${changelog}")
+  file(SHA256 "${root}/${changelog}" installed)
+  file(SHA256 "${SOURCE_DIR}/debian/changelog" original)
+  if(NOT installed STREQUAL original)
+    problem("/usr/${changelog} is not debian/changelog")
+  endif()
+endif()
+foreach(page IN LISTS manual_pages)
+  if(EXISTS "${root}/${page}")
+    file(STRINGS "${root}/${page}" th REGEX "^\\.TH ")
+    if(NOT th MATCHES "^\\.TH BRIKATO 6 [0-9]+-[0-9]+-[0-9]+ \"brikato ${VERSION}\" ")
+      problem("/usr/${page}: its .TH line '${th}' is not groff's for brikato ${VERSION}")
+    endif()
+  endif()
 endforeach()
 
 # Each PNG is a real PNG of the size its folder promises.

@@ -5,11 +5,12 @@ game learns where the focused tile stands, the clock after each move, and
 that a shuffle dealt a new game."""
 
 import re
+import sys
 import unittest
 
 import harness
 from harness import SHUFFLE, TITLE, wait_for
-from harness.screen_reader import button
+from harness.screen_reader import button, other_orcas
 
 desktop = None
 
@@ -70,6 +71,45 @@ class ByEar(harness.ScreenReaderTest):
         game.key("Tab")
         orca.wait_to_say("tile 1 at its place after the shuffle", mark,
                          lambda t: button("1").search(t) and place(*where(board, "1")) in t)
+
+
+# The user's own screen reader, as Orca finds one when it starts: a process
+# of this user named "orca" (Orca names itself so). It writes down every
+# signal that it is sent and that it can catch.
+USERS_ORCA = r"""
+import ctypes, signal
+ctypes.CDLL(None).prctl(15, b"orca")  # PR_SET_NAME
+def told(sig, frame):
+    print(signal.Signals(sig).name, flush=True)
+for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2):
+    signal.signal(sig, told)
+print("listening", flush=True)
+while True:
+    signal.pause()
+"""
+
+
+class BesideTheUsersScreenReader(harness.ScreenReaderTest):
+    """A screen-reader user runs the tests: the tests' Orca starts and speaks
+    while the user's own runs, and leaves it as it was."""
+
+    def setUp(self):
+        desktop = harness.current_desktop()
+        self.users = desktop.start("users-orca", [sys.executable, "-c", USERS_ORCA])
+        self.addCleanup(desktop.stop, self.users)
+        wait_for("the user's screen reader to start", lambda: desktop.log("users-orca") or self.users.poll())
+        self.assertIn(self.users.pid, other_orcas(), "Orca would take it for another screen reader")
+        super().setUp()
+
+    def test_the_tests_screen_reader_speaks_and_leaves_the_users_alone(self):
+        mark = self.orca.mark()
+        self.game.focus()
+        self.orca.wait_to_say("the window and the focused tile", mark,
+                              lambda t: "%s frame" % TITLE in t and button("1").search(t))
+        self.orca.close()
+        self.assertIsNone(self.users.poll(), "the user's screen reader ended")
+        self.assertEqual(harness.current_desktop().log("users-orca"), "listening\n", "signals sent to it")
+        self.assertIn(self.users.pid, other_orcas())
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "forms/errors.h"
 #include "forms/random.h"
 #include "play/solvable.h"
+#include "tests/manual_clock.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void slide(Brikato& board, bool column, const std::string& where)
 }
 
 struct Session {
-    forms::ManualClock clock;
+    testing_support::ManualClock clock;
     SeededRandom random;
     std::vector<std::string> failures;
     std::optional<Brikato> board;

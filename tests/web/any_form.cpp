@@ -45,8 +45,8 @@ public:
 
 int main()
 {
-    static forms::ManualClock clock;
-    static forms::ScriptedRandom random({});
+    static forms::SystemClock clock;
+    static forms::SystemRandom random;
     static Switches form(clock, random);
     static forms::web::FormPage page(form);
     return 0;

@@ -1,29 +1,46 @@
-"""Debian's screen reader, Orca, on the desktop: with a home and settings of
-its own and its speech sent nowhere (silent_speech.py); what it would say is
-read from its debug log."""
+"""Debian's screen reader, Orca, on the desktop: apart from the user's own
+screen reader, with a home and settings of its own and its speech sent nowhere
+(silent_speech.py); what it would say is read from its debug log."""
 
 import json
 import os
-import random
 import re
 import subprocess
 import threading
-import time
 
 from .waits import Failure, wait_for
 
-# The screen reader itself, and pgrep to wait for another run's Orca.
-TOOLS = {"orca": "orca", "pgrep": "procps"}
+# The screen reader itself; unshare to run it in a process namespace of its
+# own; pgrep, with which Orca looks for the user's other screen readers.
+TOOLS = {"orca": "orca", "unshare": "util-linux", "pgrep": "procps"}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
 # Where Orca finds the silent speech server, by its module's name.
 SPEECH_SERVERS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def other_orcas():
-    """The ids of the screen readers this user runs; Orca starts only when
-    there is none (it looks for them by this same name)."""
+    """The ids of the screen readers this user runs, as Orca finds them when
+    it starts (and then leaves, or with --replace stops them)."""
     out = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, timeout=10)
-    return out.stdout.split()
+    return [int(pid) for pid in out.stdout.split()]
+
+
+# A process namespace of its own, with /proc for it alone, where Orca is the
+# only Orca: the user's own screen reader, and another test run's, stay out
+# of its sight. An unprivileged user makes it in a user namespace of its own
+# (the same user inside); init there is a shell that waits for Orca, so that
+# Orca is not process 1, to which a signal from inside (Orca's own kill of
+# itself) never comes. Orca's end is the namespace's end, and unshare's end
+# (the test killed outright) the end of all in it.
+APART = ["unshare", "--user", "--map-current-user", "--pid", "--mount-proc", "--fork", "--kill-child",
+         "--", "sh", "-c", '"$@" & wait $!', "orca-apart"]
+
+
+def apart_failure():
+    """Why no namespace can be made here, or None."""
+    out = subprocess.run(APART + ["true"], capture_output=True, timeout=20)
+    return out.returncode and ("unshare %s failed (status %d): %s" % (
+        " ".join(APART[1:8]), out.returncode, out.stderr.decode(errors="replace").strip()))
 
 
 class Orca:
@@ -45,22 +62,11 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    PYTHONPATH=SPEECH_SERVERS, LANG="C.UTF-8", LANGUAGE="C")
         self.desktop, self.lock = desktop, threading.Lock()
-        argv = ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"]
-        # One Orca a user: wait for any other (another test run's) to stop. If
-        # two start at once, each finds the other and leaves; then each waits
-        # a different while and tries again.
-        for attempt in range(5):
-            wait_for("other screen readers of this user to stop", lambda: not other_orcas(), timeout=120,
-                     interval=0.5)
-            self._start(argv, env)
-            try:
-                wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
-                return
-            except Failure:
-                if "Another screen reader process is already running" not in self.log() or attempt == 4:
-                    raise
-                self.close()
-                time.sleep(random.uniform(0.5, 3))
+        why = apart_failure()
+        if why:
+            raise Failure("Orca cannot be run apart from the user's screen reader: " + why)
+        self._start(APART + ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env)
+        wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
 
     def _start(self, argv, env):
         self.lines = []
@@ -122,8 +128,10 @@ class Orca:
             raise Failure("%s; Orca said: %s" % (e, " | ".join(self.said(since)))) from None
 
     def close(self):
-        self.desktop.stop(self.proc)
-        self.reader.join(timeout=5)
+        if self.proc is not None:
+            self.desktop.stop(self.proc)
+            self.proc = None
+            self.reader.join(timeout=5)
 
 
 def button(name):
