@@ -1,22 +1,22 @@
 // The shuffle: a new game. The clock restarts, the label empties, and the 15
 // tiles and the empty cell are dealt onto the 16 cells at random, one each.
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "board/brikato.h"
 #include "forms/errors.h"
 #include "forms/rounding.h"
 #include "play/names.h"
+#include "play/shortest_text.h"
 #include "play/solvable.h"
 
 namespace {
 
 constexpr int columns = board::side, rows = board::side, cells = board::cell_count;
 
+// "ASSEMBLE" is kept from the design: no control has that name, so it
+// excludes nothing.
 bool eligible(const std::string& name)
 {
     using play::upper_equals;
@@ -33,25 +33,8 @@ public:
 class DrawOutOfRange : public forms::Error {
 public:
     explicit DrawOutOfRange(float u)
-        : Error("Смешать не удалось: генератор случайных чисел выдал " + shortest(u) +
+        : Error("Смешать не удалось: генератор случайных чисел выдал " + play::shortest_text(u) +
                 " вместо числа от 0 до 1 (без 1).") {}
-
-private:
-    static std::string shortest(float u)
-    {
-        char text[32];
-#if __cpp_lib_to_chars >= 201611L
-        const auto end = std::to_chars(text, text + sizeof text, u).ptr;
-        return std::string(text, end);
-#else
-        // A library without to_chars for floats (libc++ 13): the fewest
-        // significant digits that read back as the same value.
-        for (int digits = 1;; ++digits) {
-            std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(u));
-            if (digits >= 9 || std::strtof(text, nullptr) == u) return text;
-        }
-#endif
-    }
 };
 
 class OffTheGrid : public forms::Error {
