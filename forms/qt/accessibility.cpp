@@ -2,8 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 
+#include "forms/qt/accessible_controls.h"
+#include "forms/qt/atspi_window_extents.h"
 #include "forms/qt/announcer.h"
+#include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
 #include "forms/qt/form_window.h"
 
@@ -12,13 +16,18 @@ namespace forms::qt {
 namespace {
 
 // A plain top-level QWidget is presented as a client area (AT-SPI: filler);
-// a form window is a window. Queried for each class of an object's
+// a form window is a window. Every object of a form is placed where it is
+// drawn. Queried for each class of an object's
 // hierarchy, most derived first, so the answer comes before Qt's own.
 QAccessibleInterface* form_accessible(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* window = qobject_cast<FormWindow*>(object)) return new PlacedAccessible(window, QAccessible::Window);
     if (auto* announcer = qobject_cast<Announcer*>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
+        return new PlacedAccessible(announcer, QAccessible::Notification);
+    // The form's controls, each where it is drawn (accessible_controls.h).
+    if (auto* button = qobject_cast<ButtonWidget*>(object)) return new ButtonAccessible(button);
+    if (auto* label = qobject_cast<QLabel*>(object); label && qobject_cast<FormWindow*>(label->parentWidget()))
+        return new LabelAccessible(label);
     return nullptr;
 }
 
@@ -28,6 +37,9 @@ void install_accessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(form_accessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0) // AT-SPI bridges before 6.7 add the window's corner to window-relative sizes
+        place_in_window_coordinates_ourselves();
+#endif
         return true;
     }();
     (void)installed;
