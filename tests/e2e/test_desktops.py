@@ -1,0 +1,91 @@
+"""The game under the window managers of Debian's desktops, each on an X
+server of its own: KWin (Plasma's X11 session), xfwm4 (Xfce), metacity and
+marco (GNOME Flashback, MATE), icewm, fluxbox and twm, beside openbox. The
+frame comes up centred on the screen's work area (what the manager's own
+panel leaves) within 3 pixels, and the game plays: whether the manager
+tells of its frame before the window is mapped (openbox, xfwm4, metacity),
+tells of another frame than it draws (icewm, fluxbox, KWin), or tells of
+none (twm)."""
+
+import shutil
+import unittest
+
+import harness
+from harness import processes, wait_for
+
+desktop = None
+
+
+def setUpModule():
+    global desktop
+    desktop = harness.open_desktop(harness.WINDOW_MANAGER_TOOLS)
+
+
+class Screen(harness.Desktop):
+    """An X server of its own, on the suite's desktop's buses."""
+
+    def __init__(self):
+        processes.Processes.__init__(self, "brikato-wm-")
+        self.launches = 0
+        self.env = dict(desktop.env)
+        try:
+            self._start_x("1280x1024")
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        for proc in reversed(list(self.procs)):
+            self.stop(proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self in processes._open:
+            processes._open.remove(self)
+
+
+def frame_and_work_area(screen, window):
+    """The manager's frame round the window (the root's child that holds it)
+    and the root's _NET_WORKAREA (the whole screen without one), each
+    (x, y, width, height)."""
+    from Xlib import X, display
+
+    d = display.Display(screen.display)
+    try:
+        root = d.screen().root
+        w = d.create_resource_object("window", window)
+        while w.query_tree().parent.id != root.id:
+            w = w.query_tree().parent
+        g = w.get_geometry()
+        area = root.get_full_property(d.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
+        work = tuple(area.value[:4]) if area else (0, 0, 1280, 1024)
+        return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width), work
+    finally:
+        d.close()
+
+
+class WindowManagers(unittest.TestCase):
+    def test_the_frame_comes_up_centred_on_the_work_area_under_each(self):
+        for name in harness.WINDOW_MANAGERS:
+            with self.subTest(window_manager=name):
+                screen = Screen()
+                self.addCleanup(screen.close)
+                harness.start_window_manager(screen, name)
+                game = screen.launch(harness.program())
+                try:
+                    def centred():
+                        (x, y, w, h), (ax, ay, aw, ah) = frame_and_work_area(screen, game.window)
+                        off = (x + w / 2 - (ax + aw / 2), y + h / 2 - (ay + ah / 2))
+                        return off if max(map(abs, off)) <= 3 else None
+
+                    try:
+                        wait_for("the frame centred", centred, timeout=5)
+                    except harness.Failure:
+                        self.fail("%s: frame and work area %s" % (name, frame_and_work_area(screen, game.window)))
+                    game.press(game.buttons()["1"])
+                    wait_for("1 sliding", lambda: game.board()[0][:2] == ("1", ""))
+                finally:
+                    game.close()
+                screen.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
