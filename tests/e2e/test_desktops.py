@@ -18,7 +18,7 @@ desktop = None
 
 def setUpModule():
     global desktop
-    desktop = harness.open_desktop(harness.WINDOW_MANAGER_TOOLS)
+    desktop = harness.open_desktop(dict(harness.WINDOW_MANAGER_TOOLS, **harness.WAYLAND_TOOLS, **harness.SWAY_TOOLS))
 
 
 class Screen(harness.Desktop):
@@ -85,6 +85,70 @@ class WindowManagers(unittest.TestCase):
                 finally:
                     game.close()
                 screen.close()
+
+
+def window_and_board(game):
+    """On Wayland, from the accessibility tree: the window's size, and where
+    the board's top-left corner stands in it (the grid's backdrop's place
+    less its own on the board), in Qt's pixels."""
+    from gi.repository import Atspi
+
+    frame = next(game.app.get_child_at_index(i) for i in range(game.app.get_child_count()))
+    window = frame.get_extents(Atspi.CoordType.WINDOW)
+    (backdrop,) = game.buttons()[""]
+    grid = backdrop.get_extents(Atspi.CoordType.WINDOW)
+    return (window.width, window.height), (grid.x - harness.qround(harness.GRID_LEFT * 96 / 72),
+                                           grid.y - harness.qround(harness.GRID_TOP * 96 / 72))
+
+
+DESIGNED = tuple(harness.qround(points * 96 / 72) for points in harness.CLIENT)
+
+
+class Tiling(unittest.TestCase):
+    """Under a tiling compositor the window takes the size of its tile, with
+    the board centred in it, and plays; floating, it has the board's size;
+    resized, it takes the new size."""
+
+    def board_centred_in(self, game, size):
+        def probe():
+            got, corner = window_and_board(game)
+            return got == size and all(abs(c - (s - d) / 2) <= 1 for c, s, d in zip(corner, size, DESIGNED))
+
+        try:
+            wait_for("the window %s with the board centred" % (size,), probe, timeout=10)
+        except harness.Failure:
+            self.fail("the window and the board's corner: %s, not %s with the board centred" %
+                      (window_and_board(game), size))
+
+    def test_sway(self):
+        import json
+
+        sway = harness.Sway(desktop)
+        self.addCleanup(sway.close)
+        game = harness.WaylandGame(desktop, harness.program(), sway.socket, name="brikato-sway")
+        self.addCleanup(game.stop)
+
+        def tile():
+            tree = json.loads(sway.msg("-t", "get_tree"))
+            todo = [tree]
+            while todo:
+                node = todo.pop()
+                if node.get("pid") == game.proc.pid:
+                    return node["window_rect"]["width"], node["window_rect"]["height"]
+                todo += node.get("nodes", []) + node.get("floating_nodes", [])
+            return None
+
+        size = wait_for("the game's tile", tile)
+        self.assertGreater(size, DESIGNED)
+        self.board_centred_in(game, size)
+        game.press(game.buttons()["1"])
+        wait_for("1 sliding", lambda: game.board()[0][:2] == ("1", ""))
+
+        sway.msg("floating", "enable")
+        self.board_centred_in(game, DESIGNED)
+        sway.msg("resize", "set", "600", "500")  # its frame and all
+        self.board_centred_in(game, wait_for("the floating window resized", lambda: tile() != DESIGNED and tile()))
+        self.assertEqual(game.board()[0][:2], ("1", ""))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ The parts, by what each drives:
   openbox        a window manager on the X server
   weston         a Wayland compositor, and the game on it
   window_managers the X11 window managers of Debian's desktops
+  sway           sway, the tiling Wayland compositor
   screen_reader  Orca, its speech read from its log
   processes      how each is started, logged and stopped
   tools          what a missing tool means (need_tools)
@@ -36,6 +37,8 @@ from .session import current as current_desktop
 from .tools import TOOLS, need_tools, program
 from .waits import Failure, settle, wait_for
 from .weston import TOOLS as WAYLAND_TOOLS
+from .sway import TOOLS as SWAY_TOOLS
+from .sway import Sway
 from .window_managers import TOOLS as WINDOW_MANAGER_TOOLS
 from .window_managers import WINDOW_MANAGERS, start_window_manager
 from .weston import WaylandGame, start_weston, wayland_screenshot
@@ -52,6 +55,7 @@ __all__ = [
     "Failure", "settle", "wait_for",
     "WAYLAND_TOOLS", "WaylandGame", "start_weston", "wayland_screenshot",
     "WINDOW_MANAGER_TOOLS", "WINDOW_MANAGERS", "start_window_manager",
+    "SWAY_TOOLS", "Sway",
     "GameTest", "ScreenReaderTest",
 ]
 
