@@ -1,13 +1,19 @@
-"""The game under the window managers of Debian's desktops, each on an X
-server of its own: KWin (Plasma's X11 session), xfwm4 (Xfce), metacity and
-marco (GNOME Flashback, MATE), icewm, fluxbox and twm, beside openbox. The
-frame comes up centred on the screen's work area (what the manager's own
-panel leaves) within 3 pixels, and the game plays: whether the manager
-tells of its frame before the window is mapped (openbox, xfwm4, metacity),
-tells of another frame than it draws (icewm, fluxbox, KWin), or tells of
-none (twm)."""
+"""The game on the desktops users run. Under X11 the window managers, each
+on an X server of its own: GNOME's mutter and KDE's KWin, xfwm4 (Xfce),
+metacity and marco (GNOME Flashback, MATE), icewm, fluxbox and twm, beside
+openbox. The frame comes up centred on the screen's work area (what the
+manager's own panel leaves) within 3 pixels, and the game plays: whether
+the manager tells of its frame before the window is mapped (openbox, xfwm4,
+metacity), tells of another frame than it draws (icewm, fluxbox, KWin), or
+tells of none (twm). On Wayland the compositors that tile: mutter and KWin
+nested on the X server, where super+Left (Meta+Left) tiles the window to
+the output's left half and again puts it back, and sway, which tiles every
+window: the window takes its tile's size with the board centred in it, and
+plays; put back, or floating, it has the board's size."""
 
+import os
 import shutil
+import time
 import unittest
 
 import harness
@@ -18,7 +24,8 @@ desktop = None
 
 def setUpModule():
     global desktop
-    desktop = harness.open_desktop(dict(harness.WINDOW_MANAGER_TOOLS, **harness.WAYLAND_TOOLS, **harness.SWAY_TOOLS))
+    desktop = harness.open_desktop(dict(harness.WINDOW_MANAGER_TOOLS, **harness.WAYLAND_TOOLS, **harness.SWAY_TOOLS,
+                                        mutter="mutter", kwin_wayland="kwin-wayland"))
 
 
 class Screen(harness.Desktop):
@@ -149,6 +156,61 @@ class Tiling(unittest.TestCase):
         sway.msg("resize", "set", "600", "500")  # its frame and all
         self.board_centred_in(game, wait_for("the floating window resized", lambda: tile() != DESIGNED and tile()))
         self.assertEqual(game.board()[0][:2], ("1", ""))
+
+    def nested(self, name, argv, socket):
+        """A compositor nested on the desktop's X server: its output a
+        window there, at the screen's corner, where xdotool's keys reach it."""
+        proc = desktop.start(name, argv)
+        self.addCleanup(desktop.stop, proc)
+        path = os.path.join(desktop.env["XDG_RUNTIME_DIR"], socket)
+
+        def up():
+            if proc.poll() is not None:
+                raise harness.Failure("%s exited:\n%s" % (name, desktop.log(name)))
+            return os.path.exists(path)
+
+        wait_for("%s's socket" % name, up, timeout=30)
+        game = harness.WaylandGame(desktop, harness.program(), socket, name="brikato-" + name)
+        self.addCleanup(game.stop)
+        self.board_centred_in(game, DESIGNED)
+        return game
+
+    def key(self, keys):
+        # The compositor's window has the pointer, and so the keyboard.
+        desktop.xdotool("mousemove", "--sync", 300, 300)
+        time.sleep(0.3)
+        desktop.xdotool("key", keys)
+
+    def tiles_and_restores(self, game, keys):
+        self.key(keys)
+        size = wait_for("the window tiled", lambda: (lambda s: s if s != DESIGNED else None)(window_and_board(game)[0]),
+                        timeout=10)
+        self.board_centred_in(game, size)
+        game.press(game.buttons()["1"])
+        wait_for("1 sliding", lambda: game.board()[0][:2] == ("1", ""))
+        self.key(keys)  # the same key again puts it back
+        self.board_centred_in(game, DESIGNED)
+        return size
+
+    def test_gnome_mutter_tiles_with_super_left(self):
+        game = self.nested("mutter", ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display",
+                                      "wayland-mutter"], "wayland-mutter")
+        width, height = self.tiles_and_restores(game, "super+Left")
+        self.assertLess(width, height, "half of the output")
+
+    def test_kde_kwin_tiles_with_meta_left(self):
+        argv = ["kwin_wayland", "--x11-display", desktop.display, "--socket", "wayland-kwin", "--width", "1024",
+                "--height", "768", "--no-lockscreen"]
+        try:
+            game = self.nested("kwin_wayland", argv, "wayland-kwin")
+        except PermissionError:
+            # Where the machine lets no program take the capability that
+            # Debian gives kwin_wayland (a container's), a copy without it.
+            argv[0] = os.path.join(desktop.dir, "kwin_wayland")
+            shutil.copy(shutil.which("kwin_wayland"), argv[0])
+            game = self.nested("kwin_wayland", argv, "wayland-kwin")
+        width, height = self.tiles_and_restores(game, "super+Left")
+        self.assertLess(width, height, "half of the output")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ from .waits import Failure, wait_for
 # name: (command line, Debian package)
 WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], "openbox"),
+    "mutter": (["mutter", "--x11", "--replace"], "mutter"),
     "kwin_x11": (["kwin_x11", "--replace"], "kwin-x11"),
     "xfwm4": (["xfwm4", "--replace", "--compositor=off"], "xfwm4"),
     "metacity": (["metacity", "--replace", "--no-composite"], "metacity"),
