@@ -9,24 +9,26 @@
 #include "forms/qt/announcer.h"
 #include "forms/qt/button_widget.h"
 #include "forms/qt/convert.h"
-#include "forms/qt/form_window.h"
 
 namespace forms::qt {
 
 namespace {
 
 // A plain top-level QWidget is presented as a client area (AT-SPI: filler);
-// a form window is a window. Every object of a form is placed where it is
-// drawn. Queried for each class of an object's
-// hierarchy, most derived first, so the answer comes before Qt's own.
+// a form window is a window. Queried for each class of an object's
+// hierarchy, most derived first, so the answer comes before Qt's own. The
+// form window is known by its class's name, as Qt's meta-object tells it:
+// the window includes this file, not the other way round. Every object of a
+// form is placed where it is drawn (accessible_controls.h).
 QAccessibleInterface* form_accessible(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object)) return new PlacedAccessible(window, QAccessible::Window);
+    if (object->isWidgetType() && object->inherits("forms::qt::FormWindow"))
+        return new PlacedAccessible(static_cast<QWidget*>(object), QAccessible::Window);
     if (auto* announcer = qobject_cast<Announcer*>(object))
         return new PlacedAccessible(announcer, QAccessible::Notification);
-    // The form's controls, each where it is drawn (accessible_controls.h).
     if (auto* button = qobject_cast<ButtonWidget*>(object)) return new ButtonAccessible(button);
-    if (auto* label = qobject_cast<QLabel*>(object); label && qobject_cast<FormWindow*>(label->parentWidget()))
+    if (auto* label = qobject_cast<QLabel*>(object);
+        label && label->parentWidget() && label->parentWidget()->inherits("forms::qt::FormWindow"))
         return new LabelAccessible(label);
     return nullptr;
 }

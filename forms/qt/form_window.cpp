@@ -112,7 +112,9 @@ QWidget* FormWindow::widget_of(const Control& control) const
 
 PointScale FormWindow::scale() const
 {
+    // Without a screen (a platform that found none) Qt's own default stands.
     const QScreen* s = screen();
+    if (s == nullptr) return PointScale(logicalDpiX(), logicalDpiY());
     return PointScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
 }
 
@@ -201,7 +203,7 @@ bool FormWindow::holds_form() const
 void FormWindow::watch_screen()
 {
     disconnect(dpi_watch_);
-    dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+    if (screen() != nullptr) dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
 }
 
 bool FormWindow::event(QEvent* event)
@@ -259,6 +261,7 @@ void FormWindow::centre_on_screen()
 {
     // Centred frame and all, before it is mapped: placed once, where it
     // stays. A frame bigger than the screen keeps its title bar on it.
+    if (screen() == nullptr) return;
     // With no word of the frame that can be believed, the window itself
     // centred (a compositor may place it as it likes). Placed by its own
     // corner, not its frame's: Qt would take the frame from the same word it
@@ -291,7 +294,7 @@ bool FormWindow::nativeEvent(const QByteArray& type, void* message, qintptr* res
 
 void FormWindow::centre_once_framed()
 {
-    if (!centre_when_framed_) return;
+    if (!centre_when_framed_ || screen() == nullptr) return;
     const auto extents = frame_extents_once_framed(*windowHandle());
     if (!extents || extents->isNull()) return;
     centre_when_framed_ = false;
@@ -362,6 +365,8 @@ void FormWindow::accessible_text_changed(const Control& control)
 }
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
+
+bool FormWindow::tells_focus_description() const { return description_changes_told(); }
 
 void FormWindow::changeEvent(QEvent* event)
 {
