@@ -266,8 +266,7 @@ void FormWindow::centre_on_screen()
     // centred (a compositor may place it as it likes). Placed by its own
     // corner, not its frame's: Qt would take the frame from the same word it
     // would not believe either.
-    placed_in_ = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150)).value_or(QMargins());
-    centre_in(placed_in_);
+    centre_in(frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150)).value_or(QMargins()));
     // A window manager that tells of its frame only once it has framed the
     // window (twm), or then tells of another (icewm, fluxbox), has the frame
     // centred then, by one move.

@@ -83,10 +83,8 @@ private:
     // Under X11, back from maximised or fullscreen before the window manager
     // has restored the window's size.
     bool fix_size_when_restored_ = false;
-    // Under X11, until the window manager has framed the window: the frame
-    // it was placed in, as far as it was known.
+    // Under X11, until the window manager has framed the window.
     bool centre_when_framed_ = false;
-    QMargins placed_in_;
     // The form's size on this screen, and where its top left is in the window.
     QSize form_size_;
     QPoint origin_;
