@@ -164,7 +164,7 @@ class FailedStartTest(unittest.TestCase):
             server.close()
         shutil.rmtree(cls.folder)
 
-    def start(self, env, game=None, args=(), timeout=60, prefix=(), shell=None):
+    def environment(self, env):
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
                                       "QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH", "XAUTHORITY")}
@@ -174,10 +174,13 @@ class FailedStartTest(unittest.TestCase):
             environment["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "e2e",
                                                                           "asan.supp")
         environment.update(env)
+        return environment
+
+    def start(self, env, game=None, args=(), timeout=60, prefix=(), shell=None):
         # A shell for a redirection of the game's output: the game is "$0".
         command = ["sh", "-c", shell, game or GAME, *args] if shell else [*prefix, game or GAME, *args]
-        return subprocess.run(command, env=environment, capture_output=True, text=True, stdin=subprocess.DEVNULL,
-                              timeout=timeout)
+        return subprocess.run(command, env=self.environment(env), capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=timeout)
 
     def test_each_failure_is_one_line_and_status_1(self):
         number = free_display_number()
@@ -292,7 +295,7 @@ class FailedStartTest(unittest.TestCase):
                 self.fail(f"the game stopped, exit status {result.returncode}:\n{result.stderr}")
 
     def test_qt_reads_the_options_that_the_command_line_leaves_for_it(self):
-        result = subprocess.run([QT_OPTIONS], env={**os.environ, **self.x_session, "QT_QPA_PLATFORM": "xcb"},
+        result = subprocess.run([QT_OPTIONS], env=self.environment({**self.x_session, "QT_QPA_PLATFORM": "xcb"}),
                                 capture_output=True, text=True, timeout=60)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
