@@ -6,6 +6,8 @@
 
 #include "forms/form.h"
 #include "forms/web/form_page.h"
+#include "tests/manual_clock.h"
+#include "tests/scripted_random.h"
 
 namespace {
 
@@ -45,8 +47,8 @@ public:
 
 int main()
 {
-    static forms::ManualClock clock;
-    static forms::ScriptedRandom random({});
+    static testing_support::ManualClock clock;
+    static testing_support::ScriptedRandom random({});
     static Switches form(clock, random);
     static forms::web::FormPage page(form);
     return 0;
