@@ -241,9 +241,11 @@ class FailedStartTest(unittest.TestCase):
             ("too few open files for Qt's plugins", self.x_session, None, (),
              re.escape("brikato: не хватает открытых файлов: разрешено лишь 4 (ulimit -n), поднимите предел / "
                        "out of open files: only 4 are allowed (ulimit -n), raise the limit"), ("prlimit", "--nofile=4")),
-            ("too few open files for GLib", self.x_session, None, (),
-             OTHERS + re.escape("brikato: не хватает открытых файлов: разрешено лишь 5 (ulimit -n), поднимите предел / "
-                                "out of open files: only 5 are allowed (ulimit -n), raise the limit"),
+            # GLib's own line first: it stops the program with a trap.
+            ("too few open files for GLib", {**self.x_session, "LC_ALL": "C.UTF-8"}, None, (),
+             r"(?:[^\n]*\n)*[^\n]*GLib[^\n]*Too many open files[^\n]*\n"
+             + re.escape("brikato: не хватает открытых файлов: разрешено лишь 5 (ulimit -n), поднимите предел / "
+                         "out of open files: only 5 are allowed (ulimit -n), raise the limit"),
              ("prlimit", "--nofile=5")),
             # Qt's own words on the framebuffer and the DRM device are kept.
             ("a framebuffer that is not there", {"QT_QPA_PLATFORM": f"linuxfb:fb={nowhere}"}, None, (),
