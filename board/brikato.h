@@ -3,6 +3,10 @@
 // backdrop under them, the clock label and the shuffle button. The places of
 // B1..B16 are the whole game; every rule is worked out from the controls'
 // names and coordinates, read afresh at each use.
+//
+// The window's designed names (MOVE_IF_ALLOW, Init_Vars, Move_Col, cy, cName,
+// StartTime, B1_Click, ...) are kept as designed, on purpose, so that the code
+// reads against the design; new code uses snake_case.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,8 +61,10 @@ public:
     void B14_Click() { MOVE_IF_ALLOW(); }
     void B15_Click() { MOVE_IF_ALLOW(); }
     void shuf_Click() { shuffle(); }
+    // Kept from the design, never run: B0 is disabled and lies under the tiles.
     void B0_Click() { none(); }
     void UserForm_Initialize();
+    // Kept from the design, empty here: losing the activation changes nothing.
     void UserForm_Deactivate();
 
     // Read-only views of the name lists, for tests and tools.

@@ -87,6 +87,8 @@ class CommandButton final : public Control {
 public:
     CommandButton(Form& form, std::string name) : Control(form, ControlKind::CommandButton, std::move(name)) {}
 
+    // Kept from the design, read by nothing: whether a button takes clicks
+    // and the focus is its enabled state's alone.
     bool locked() const { return locked_; }
     void set_locked(bool on) { locked_ = on; }
     bool take_focus_on_click() const { return take_focus_on_click_; }

@@ -1,7 +1,6 @@
 // The shuffle: a new game. The clock restarts, the label empties, and the 15
 // tiles and the empty cell are dealt onto the 16 cells at random, one each.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -9,12 +8,15 @@
 #include "forms/errors.h"
 #include "forms/rounding.h"
 #include "play/names.h"
+#include "play/shortest_text.h"
 #include "play/solvable.h"
 
 namespace {
 
 constexpr int columns = board::side, rows = board::side, cells = board::cell_count;
 
+// "ASSEMBLE" is kept from the design: no control has that name, so it
+// excludes nothing.
 bool eligible(const std::string& name)
 {
     using play::upper_equals;
@@ -31,16 +33,8 @@ public:
 class DrawOutOfRange : public forms::Error {
 public:
     explicit DrawOutOfRange(float u)
-        : Error("Смешать не удалось: генератор случайных чисел выдал " + shortest(u) +
+        : Error("Смешать не удалось: генератор случайных чисел выдал " + play::shortest_text(u) +
                 " вместо числа от 0 до 1 (без 1).") {}
-
-private:
-    static std::string shortest(float u)
-    {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, u).ptr;
-        return std::string(text, end);
-    }
 };
 
 class OffTheGrid : public forms::Error {

@@ -10,6 +10,7 @@
 #include "board/speech.h"
 #include "board_fixture.h"
 #include "forms/errors.h"
+#include "param_name.h"
 
 namespace {
 
@@ -33,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, PlaceText,
                                            PlaceCase{144, 114, "ряд 4, столбец 4"},
                                            // Off the cells: past an edge, or between two.
                                            PlaceCase{168, 42, ""}, PlaceCase{72, 138, ""}, PlaceCase{48, 42, ""},
-                                           PlaceCase{72, 18, ""}, PlaceCase{84, 42, ""}, PlaceCase{72, 42.5f, ""}));
+                                           PlaceCase{72, 18, ""}, PlaceCase{84, 42, ""}, PlaceCase{72, 42.5f, ""}),
+                         [](const auto& info) {
+                             using testing_support::name_part;
+                             return "Left" + name_part(info.param.left) + "Top" + name_part(info.param.top);
+                         });
 
 // Every announcement the board makes, in order.
 struct Announcements : forms::FormObserver {
@@ -116,6 +121,7 @@ TEST_F(BoardSpeech, PlacesFollowEveryMoveAndShuffleAndEachIsAnnounced)
 }
 
 struct MoveCase {
+    const char* name;
     const char* before;
     int tile;
     const char* said;
@@ -139,30 +145,57 @@ TEST_P(SaidAfterAPress, TheClockThenWhereTheTileStandsOrThatTheBoardIsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Moves, SaidAfterAPress, ::testing::Values(
     // One cell, three cells along a row, two up a column.
-    MoveCase{testing_support::designed.data(), 1, "Сек.: 16. 1: ряд 1, столбец 1."},
-    MoveCase{testing_support::designed.data(), 3, "Сек.: 16. 3: ряд 1, столбец 3."},
-    MoveCase{testing_support::designed.data(), 8, "Сек.: 16. 8: ряд 2, столбец 1."},
-    MoveCase{R"( 4  1  2  3
+    MoveCase{"OneCellLeft", testing_support::designed.data(), 1, "Сек.: 16. 1: ряд 1, столбец 1."},
+    MoveCase{"ThreeCellsLeft", testing_support::designed.data(), 3, "Сек.: 16. 3: ряд 1, столбец 3."},
+    MoveCase{"TwoCellsUp", testing_support::designed.data(), 8, "Сек.: 16. 8: ряд 2, столбец 1."},
+    MoveCase{"OneCellUp", R"( 4  1  2  3
                  8  5  6  7
                  .  9 10 11
                 12 13 14 15)", 12, "Сек.: 16. 12: ряд 3, столбец 1."},
     // The move that puts the board back in order, by one tile or by three.
-    MoveCase{R"( 1  .  2  3
+    MoveCase{"InOrderByOneTile", R"( 1  .  2  3
                  4  5  6  7
                  8  9 10 11
                 12 13 14 15)", 1, "Сек.: 16. Собрано!"},
-    MoveCase{R"( 4  1  2  3
+    MoveCase{"InOrderByThreeTiles", R"( 4  1  2  3
                  8  5  6  7
                 12  9 10 11
                  . 13 14 15)", 4, "Сек.: 16. Собрано!"},
     // In order but for two tiles: no word of it.
-    MoveCase{R"( 1  .  2  3
+    MoveCase{"InOrderButForTwoTiles", R"( 1  .  2  3
                  4  5  6  7
                  8  9 10 11
                 12 13 15 14)", 1, "Сек.: 16. 1: ряд 1, столбец 2."},
     // Out of line with the empty cell: nothing moves, and the press says so.
-    MoveCase{testing_support::designed.data(), 5, "Не двигается"},
-    MoveCase{testing_support::designed.data(), 15, "Не двигается"}));
+    MoveCase{"OutOfLine5", testing_support::designed.data(), 5, "Не двигается"},
+    MoveCase{"OutOfLine15", testing_support::designed.data(), 15, "Не двигается"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A front end whose screen reader speaks the focused control's new
+// description by itself: the pressed tile (which takes the focus) tells its
+// new place so, and the words leave it out.
+struct TellsFocusDescription : Announcements {
+    bool tells_focus_description() const override { return true; }
+};
+
+TEST_F(BoardSpeech, WhereTheFocusedTilesNewPlaceIsToldByItselfTheWordsLeaveItOut)
+{
+    TellsFocusDescription front_end;
+    board.set_observer(&front_end);
+    clock.set(opened_at + 12);
+    click(3);
+    EXPECT_EQ(board.active_control(), &board.B3);
+    EXPECT_EQ(board.B3.accessible_description(), "ряд 1, столбец 3");
+    click(5); // out of line: nothing moves, and that is still said
+    arrange(R"( 1  .  2  3
+                4  5  6  7
+                8  9 10 11
+               12 13 14 15)");
+    click(1);
+    EXPECT_EQ(front_end.said, (std::vector<std::string>{"Сек.: 12.", "Не двигается", "Сек.: 12. Собрано!"}));
+    board.set_observer(&heard);
+    EXPECT_TRUE(failures.empty());
+}
 
 TEST_F(BoardSpeech, AnArrowThatKeepsTheFocusOnATileSaysTheEdgeIsReached)
 {

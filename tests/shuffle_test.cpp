@@ -6,8 +6,9 @@
 
 #include "board_fixture.h"
 #include "forms/errors.h"
-#include "play/solvable.h"
 #include "manual_clock.h"
+#include "param_name.h"
+#include "play/solvable.h"
 #include "scripted_random.h"
 
 namespace {
@@ -72,20 +73,27 @@ TEST_F(BoardTest, DrawsReachTheFirstAndTheLastCellNeverBeyond)
 
 TEST_F(BoardTest, ADrawOutsideTheUnitRangeEndsTheShuffleWithNothingOffTheGrid)
 {
-    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range.
-    for (const float bad : {1.0f, 1.5f, -0x1p-24f, -1.0f, std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()}) {
+    // B1 is dealt cell 9, where B2 stands; B3's draw is out of range, and
+    // told in the fewest digits that give it again.
+    struct Bad {
+        float draw;
+        const char* told;
+    };
+    for (const Bad bad : {Bad{1.0f, "1"}, {1.5f, "1.5"}, {-0x1p-24f, "-5.9604645e-08"}, {-1.0f, "-1"},
+                          {std::numeric_limits<float>::infinity(), "inf"},
+                          {std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
         arrange(testing_support::designed);
         failures.clear();
-        random = testing_support::ScriptedRandom({0.5f, bad});
+        random = testing_support::ScriptedRandom({0.5f, bad.draw});
         board.click(board.shuf);
-        ASSERT_EQ(failures.size(), 1u) << bad;
-        EXPECT_NE(failures[0].find("генератор"), std::string::npos) << failures[0];
+        ASSERT_EQ(failures.size(), 1u) << bad.told;
+        EXPECT_EQ(failures[0], std::string("Действие не выполнено.\nСмешать не удалось: генератор случайных чисел выдал ") +
+                                   bad.told + " вместо числа от 0 до 1 (без 1).");
         EXPECT_EQ(drawn(), grid(R"(
              .  -  1+2  3
              4  5  6  7
              8  9 10 11
-            12 13 14 15)")) << bad;
+            12 13 14 15)")) << bad.told;
     }
 }
 
@@ -108,7 +116,13 @@ TEST_P(ShuffleGeometry, CellsAreRoundedToTheWholePointsOfTheGrid)
 
 INSTANTIATE_TEST_SUITE_P(Fractions, ShuffleGeometry,
                          ::testing::Values(Geometry{72, 42, 24, 24}, Geometry{72, 42, 24.01f, 24.01f},
-                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}));
+                                           Geometry{72.5f, 42.5f, 24, 24}, Geometry{71.99f, 42.01f, 23.99f, 24}),
+                         [](const auto& info) {
+                             using testing_support::name_part;
+                             const Geometry& g = info.param;
+                             return "Corner" + name_part(g.b0_left) + "x" + name_part(g.b0_top) + "Cell" +
+                                    name_part(g.b1_width) + "x" + name_part(g.b1_height);
+                         });
 
 // A window with one movable control more than there are cells.
 class CrowdedBoard : public Brikato {

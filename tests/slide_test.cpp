@@ -5,6 +5,7 @@
 
 #include "board_fixture.h"
 #include "forms/errors.h"
+#include "param_name.h"
 #include "play/clock_text.h"
 #include "scripted_random.h"
 
@@ -198,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Elapsed{0x1.0bb6eap+13f, 0x1.f15974p+14f, "Сек.: 23264"},
                       // the same readings the other way round, across midnight: the
                       // day is added to that difference, -23263.5 + 86400
-                      Elapsed{0x1.f15974p+14f, 0x1.0bb6eap+13f, "Сек.: 63136"}));
+                      Elapsed{0x1.f15974p+14f, 0x1.0bb6eap+13f, "Сек.: 63136"}),
+    [](const auto& info) {
+        return "From" + testing_support::name_part(info.param.start) + "To" + testing_support::name_part(info.param.now);
+    });
 
 TEST(ClockTextFormat, NegativeCountsTakeTheSignPosition)
 {

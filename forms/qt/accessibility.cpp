@@ -5,7 +5,6 @@
 
 #include "forms/qt/announcer.h"
 #include "forms/qt/convert.h"
-#include "forms/qt/form_window.h"
 
 namespace forms::qt {
 
@@ -13,10 +12,13 @@ namespace {
 
 // A plain top-level QWidget is presented as a client area (AT-SPI: filler);
 // a form window is a window. Queried for each class of an object's
-// hierarchy, most derived first, so the answer comes before Qt's own.
+// hierarchy, most derived first, so the answer comes before Qt's own. The
+// form window is known by its class's name, as Qt's meta-object tells it:
+// the window includes this file, not the other way round.
 QAccessibleInterface* form_accessible(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<FormWindow*>(object)) return new QAccessibleWidget(window, QAccessible::Window);
+    if (object->isWidgetType() && object->inherits("forms::qt::FormWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (auto* announcer = qobject_cast<Announcer*>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
     return nullptr;
