@@ -292,8 +292,7 @@ class FailedStartTest(unittest.TestCase):
                 self.fail(f"the game stopped, exit status {result.returncode}:\n{result.stderr}")
 
     def test_qt_reads_the_options_that_the_command_line_leaves_for_it(self):
-        result = subprocess.run([QT_OPTIONS], env={**os.environ, **self.x_session, "QT_QPA_PLATFORM": "xcb"},
-                                capture_output=True, text=True, timeout=60)
+        result = self.start({**self.x_session, "QT_QPA_PLATFORM": "xcb"}, QT_OPTIONS)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
