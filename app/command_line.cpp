@@ -1,26 +1,20 @@
 #include "app/command_line.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <initializer_list>
+#include <cstring>
 
 namespace app {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// Qt's own options, as QGuiApplication, QApplication and the X11 plugin read
-// them: accepted here, and left in argv for Qt.
-constexpr std::initializer_list<const char*> qt_options_with_value = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "geometry", "icon", "title", "qmljsdebugger", "session", "style", "stylesheet", "display", "name", "visual"};
-constexpr std::initializer_list<const char*> qt_flags = {"reverse", "widgetcount", "testability", "nograb", "dograb",
-                                                         "sync"};
-
-void print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
+template <std::size_t n> bool among(const std::array<std::string_view, n>& names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // Russian on the left, English beside it.
 QString help()
@@ -44,56 +38,60 @@ QString help()
     return text;
 }
 
-// The argument as it was typed, for an option the parser names without dashes.
-QString as_typed(const QStringList& arguments, const QString& name)
+void print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
+
+int refuse(const char* argument)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        QString bare = argument.section(u'=', 0, 0);
-        while (bare.startsWith(u'-')) bare.remove(0, 1);
-        if (bare == name) return argument;
-    }
-    return name;
+    const QString typed = QString::fromLocal8Bit(argument);
+    print(stderr, u"brikato: неизвестный аргумент «"_s + typed + u"», см. brikato --help / unknown argument '"_s
+                      + typed + u"', see brikato --help\n"_s);
+    return 2;
 }
 
-int refuse(const QString& argument)
+// The help or the version on standard output, which may be full or closed.
+int answer(const QString& text)
 {
-    print(stderr, u"brikato: неизвестный аргумент «"_s + argument + u"», см. brikato --help / unknown argument '"_s
-                      + argument + u"', see brikato --help\n"_s);
-    return 2;
+    print(stdout, text);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    print(stderr, u"brikato: не удалось вывести ответ: "_s + reason + u" / could not write the answer: "_s + reason
+                      + u'\n');
+    return 1;
+}
+
+CommandLine stop(int exit_status)
+{
+    CommandLine line;
+    line.exit_status = exit_status;
+    return line;
 }
 
 } // namespace
 
-int answer_command_line(int argc, char** argv)
+CommandLine answer_command_line(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-
-    QCommandLineParser parser;
-    // Qt's options take one dash: -platform, -style.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help_option(QStringList{u"h"_s, u"help"_s});
-    const QCommandLineOption version_option(QStringList{u"v"_s, u"version"_s});
-    parser.addOption(help_option);
-    parser.addOption(version_option);
-    for (const char* name : qt_options_with_value) parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
-    for (const char* name : qt_flags) parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
-
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        // Otherwise an option of Qt's has lost its value: it stands last.
-        return refuse(unknown.isEmpty() ? arguments.constLast() : as_typed(arguments, unknown.constFirst()));
+    CommandLine line;
+    bool help_asked = false, version_asked = false;
+    for (int i = 1; i < argc; ++i) {
+        // Every option is -name or --name; Qt's take a value after them, or
+        // after '=' where Qt reads it so.
+        const std::string_view argument = argv[i];
+        const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+        if (!argument.starts_with('-') || name.empty() || name.starts_with('-')) return stop(refuse(argv[i]));
+        const bool help = name == "h" || name == "help", version = name == "v" || name == "version";
+        help_asked = help_asked || help;
+        version_asked = version_asked || version;
+        if (help || version || among(qt_flags, name)) continue;
+        const auto equals = name.find('=');
+        if (equals != name.npos && among(qt_options_with_equals, name.substr(0, equals))) continue;
+        if (!among(qt_options_with_value, name) || i + 1 == argc) return stop(refuse(argv[i]));
+        ++i;
+        if (name == "platform") line.platform = QString::fromLocal8Bit(argv[i]);
+        if (name == "display") line.display = QString::fromLocal8Bit(argv[i]);
     }
-    if (!parser.positionalArguments().isEmpty()) return refuse(parser.positionalArguments().constFirst());
-    if (parser.isSet(help_option)) {
-        print(stdout, help());
-        return 0;
-    }
-    if (parser.isSet(version_option)) {
-        print(stdout, u"brikato "_s + QStringLiteral(BRIKATO_VERSION) + u'\n');
-        return 0;
-    }
-    return -1;
+    if (help_asked) return stop(answer(help()));
+    if (version_asked) return stop(answer(u"brikato "_s + QStringLiteral(BRIKATO_VERSION) + u'\n'));
+    return line;
 }
 
 } // namespace app

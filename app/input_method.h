@@ -7,12 +7,13 @@
 // compose-key plugin anyway.
 #pragma once
 
-#include <QString>
-
 namespace app {
 
-// Call before the QApplication is made, with the platform Qt is going to
-// start (as the display guard found it): Qt chooses its input method then.
-void leave_out_input_method(const QString& platform);
+// Call before the application object is made: Qt chooses its input method
+// as it starts its platform.
+void leave_out_input_method();
+// Call once it is made: QT_IM_MODULE is as it was, for any program started
+// from here.
+void input_method_chosen();
 
 } // namespace app

@@ -3,10 +3,11 @@
 // --version answer without a display; an unknown argument exits with status
 // 2, and a platform that cannot start with status 1, each after one line.
 #include <QApplication>
+#include <QTimer>
 
 #include "app/command_line.h"
-#include "app/display_guard.h"
 #include "app/input_method.h"
+#include "app/start_guard.h"
 #include "app/window_icon.h"
 #include "board/brikato.h"
 #include "forms/qt/fonts.h"
@@ -14,11 +15,13 @@
 
 int main(int argc, char** argv)
 {
-    if (const int status = app::answer_command_line(argc, argv); status >= 0) return status;
-    app::DisplayGuard display_guard(argc, argv);
-    app::leave_out_input_method(display_guard.platform());
+    const app::CommandLine command_line = app::answer_command_line(argc, argv);
+    if (command_line.exit_status >= 0) return command_line.exit_status;
+    app::StartGuard start_guard(command_line);
+    app::leave_out_input_method();
     QApplication app(argc, argv);
-    display_guard.connected();
+    app::input_method_chosen();
+    start_guard.platform_started();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);
     // the desktop file name is the entry itself, for Wayland's app id.
     QApplication::setApplicationName(QStringLiteral("brikato"));
@@ -37,5 +40,6 @@ int main(int argc, char** argv)
     // not look.
     forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
     app::set_window_icon();
+    QTimer::singleShot(0, &app, [&start_guard] { start_guard.window_opened(); });
     return app.exec();
 }

@@ -23,7 +23,7 @@ bool in_order(const Cells& cells)
 // Both texts grow by appending one piece after another: a piece prepended to
 // a temporary string (" " + std::to_string(n)) makes GCC 12 warn of an
 // overlap that cannot happen (-Wrestrict).
-std::string move_text(std::string_view clock, const Cells& cells, int tile)
+std::string move_text(std::string_view clock, const Cells& cells, int tile, bool with_place)
 {
     std::string text(clock);
     text += ". ";
@@ -31,7 +31,7 @@ std::string move_text(std::string_view clock, const Cells& cells, int tile)
         text += solved_text;
         return text;
     }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t i = 0; i < cells.size() && with_place; ++i) {
         if (cells[i] != tile) continue;
         text += std::to_string(tile);
         text += ": ";

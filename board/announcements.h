@@ -20,8 +20,9 @@ bool in_order(const Cells& cells);
 
 // After a move of `tile`: the clock text, then where the tile now stands,
 // "Сек.: 16. 8: ряд 3, столбец 4."; or, when the move put the board in order,
-// "Сек.: 53. Собрано!".
-std::string move_text(std::string_view clock, const Cells& cells, int tile);
+// "Сек.: 53. Собрано!". Without `with_place`, where the screen reader tells
+// the tile's new place by itself, the clock alone: "Сек.: 16.".
+std::string move_text(std::string_view clock, const Cells& cells, int tile, bool with_place = true);
 
 // After a new deal: "Новая игра", then the tiles row by row,
 // "Новая игра. ряд 1: 4, 6, 1, 2; ряд 2: 14, 9, 5, пусто; …".

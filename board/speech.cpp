@@ -67,7 +67,10 @@ void Brikato::give_voice()
 // label's new text and where the tile now stands (or that the board is in
 // order); a tile's that moved nothing, that it did not; the shuffle's, the new
 // deal. The words go before the places: a screen reader takes the events in
-// order, and after a new deal there are sixteen places to tell.
+// order, and after a new deal there are sixteen places to tell. Where the
+// front end tells the focused control's new description by itself, a screen
+// reader speaks the place of a focused tile that moved as it changes, and the
+// words leave it out: it is said once.
 void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
 {
     try {
@@ -89,8 +92,10 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
     const auto tiles = std::span(grid).first(board::cell_count - 1); // B1..B15
     const auto tile = std::find(tiles.begin(), tiles.end(), &clicked);
     if (tile == tiles.end()) return;
+    const bool place_told = focus_description_told() && current_active_control() == &clicked;
     if (moved)
-        announce(board::move_text(TIM.current_caption(), current_cells(), static_cast<int>(tile - tiles.begin()) + 1));
+        announce(board::move_text(TIM.current_caption(), current_cells(), static_cast<int>(tile - tiles.begin()) + 1,
+                                  !place_told));
     else
         announce(board::refused_text);
 }

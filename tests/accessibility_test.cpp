@@ -28,22 +28,59 @@ namespace {
 
 using forms::qt::FormWindow;
 
-// Each time the announcer comes into view, the name it is presented by. A
-// screen reader hears this as a notification appearing; Qt tells it in the
-// same step that it sends the widget its show event (the offscreen platform
-// has no assistive technology to send it to).
-class Appearances : public QObject {
+// Every announcement the window makes, as a screen reader would hear it:
+// where Qt has its announcement event, each one Qt hands to the platform's
+// assistive technology bridge (the offscreen platform has none; this stands
+// in for it); before that, each time the announcer comes into view, the name
+// it is presented by as a notification (Qt tells that in the same step that
+// it sends the widget its show event).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+class Announcements {
 public:
+    explicit Announcements(QWidget&) : previous_(QAccessible::installUpdateHandler(&Announcements::heard))
+    {
+        current_ = this;
+    }
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        current_ = nullptr;
+    }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+
+    std::vector<QString> texts;
+
+private:
+    static void heard(QAccessibleEvent* event)
+    {
+        if (event->type() == QAccessible::Announcement)
+            current_->texts.push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+    }
+
+    static inline Announcements* current_ = nullptr;
+    QAccessible::UpdateHandler previous_;
+};
+#else
+class Announcements : public QObject {
+public:
+    explicit Announcements(QWidget& window)
+    {
+        if (auto* announcer = window.findChild<forms::qt::Announcer*>()) announcer->installEventFilter(this);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(watched);
-            if (a && a->role() == QAccessible::Notification) names.push_back(a->text(QAccessible::Name));
+            if (a && a->role() == QAccessible::Notification) texts.push_back(a->text(QAccessible::Name));
         }
         return false;
     }
-    std::vector<QString> names;
+
+    std::vector<QString> texts;
 };
+#endif
 
 class AccessibleBoard : public ::testing::Test {
 protected:
@@ -51,9 +88,6 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        auto* announcer = window.findChild<forms::qt::Announcer*>();
-        ASSERT_NE(announcer, nullptr);
-        announcer->installEventFilter(&appearances);
     }
 
     QPushButton* button(const std::string& name) const
@@ -99,8 +133,8 @@ protected:
     testing_support::ScriptedRandom random{every_cell_once()};
     Brikato board{clock, random};
     FormWindow window{board};
-    Appearances appearances;
-    std::vector<QString>& notifications = appearances.names;
+    Announcements announcements{window};
+    std::vector<QString>& notifications = announcements.texts;
 };
 
 TEST_F(AccessibleBoard, TheWindowIsAFrameNamedByItsTitle)
@@ -136,11 +170,15 @@ TEST_F(AccessibleBoard, PlacesFollowMovesAndShufflesAndEachIsAnnounced)
     click("B3"); // the top row slides left
     expect_places_told();
     EXPECT_EQ(accessible(button("B3"))->text(QAccessible::Description), QStringLiteral("ряд 1, столбец 3"));
-    EXPECT_EQ(notifications, std::vector<QString>{QStringLiteral("Сек.: 12. 3: ряд 1, столбец 3.")});
+    // The pressed tile has the focus: where a screen reader hears its new
+    // description, that tells the place, and the words leave it out.
+    EXPECT_EQ(notifications, std::vector<QString>{forms::qt::description_changes_told()
+                                                      ? QStringLiteral("Сек.: 12.")
+                                                      : QStringLiteral("Сек.: 12. 3: ряд 1, столбец 3.")});
     EXPECT_EQ(label_text(), QStringLiteral("Сек.: 12"));
 
     click("B9"); // off the empty cell's row and column: nothing moves, and that is said
-    click("B9"); // the same text again comes into view again
+    click("B9"); // the same text again is announced again
     EXPECT_EQ(notifications.size(), 3u);
     EXPECT_EQ(notifications.back(), QStringLiteral("Не двигается"));
     EXPECT_EQ(notifications[1], notifications[2]);
@@ -164,8 +202,12 @@ TEST_F(AccessibleBoard, AnAnnouncementTakesNoFocusAndLeavesThePictureAsItWas)
     EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
     QAccessibleInterface* a = accessible(announcer);
     EXPECT_EQ(a->role(), QAccessible::Notification);
-    EXPECT_FALSE(a->state().invisible);
     EXPECT_FALSE(a->state().focusable);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    EXPECT_TRUE(a->state().invisible) << "Qt's announcement event tells it: nothing is shown";
+#else
+    EXPECT_FALSE(a->state().invisible) << "the notification that stands in for the event is shown";
+#endif
 }
 
 } // namespace

@@ -171,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Moves, SaidAfterAPress, ::testing::Values(
     MoveCase{"OutOfLine15", testing_support::designed.data(), 15, "Не двигается"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A front end whose screen reader speaks the focused control's new
+// description by itself: the pressed tile (which takes the focus) tells its
+// new place so, and the words leave it out.
+struct TellsFocusDescription : Announcements {
+    bool tells_focus_description() const override { return true; }
+};
+
+TEST_F(BoardSpeech, WhereTheFocusedTilesNewPlaceIsToldByItselfTheWordsLeaveItOut)
+{
+    TellsFocusDescription front_end;
+    board.set_observer(&front_end);
+    clock.set(opened_at + 12);
+    click(3);
+    EXPECT_EQ(board.active_control(), &board.B3);
+    EXPECT_EQ(board.B3.accessible_description(), "ряд 1, столбец 3");
+    click(5); // out of line: nothing moves, and that is still said
+    arrange(R"( 1  .  2  3
+                4  5  6  7
+                8  9 10 11
+               12 13 14 15)");
+    click(1);
+    EXPECT_EQ(front_end.said, (std::vector<std::string>{"Сек.: 12.", "Не двигается", "Сек.: 12. Собрано!"}));
+    board.set_observer(&heard);
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(BoardSpeech, AnArrowThatKeepsTheFocusOnATileSaysTheEdgeIsReached)
 {
     // 1 stands next to the empty cell in the top-left corner.

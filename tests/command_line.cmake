@@ -1,7 +1,8 @@
 # The game's command line, where there is no display at all: each case's exit
 # status and what it prints. --help and --version answer without a display;
-# anything unknown is refused in one line; Qt's own options pass on to Qt,
-# which then finds no display (status 1), as without them.
+# anything unknown is refused in one line, and so is a form of Qt's options
+# that Qt does not read; Qt's own options pass on to Qt, which then finds no
+# display (status 1), as without them.
 #   cmake -DBRIKATO=<the built game> -DVERSION=<the project's version> -P command_line.cmake
 if(NOT EXISTS "${BRIKATO}")
   message(FATAL_ERROR "BRIKATO=${BRIKATO} does not name the built game")
@@ -21,6 +22,10 @@ set(cases
   "Qt's option without its value|-style|2|^$|${unknown_prefix}-style», [^\n]*\n$"
   "Qt's options|-style fusion -reverse -qwindowtitle x --platform xcb|1|^$|${no_display}"
   "Qt's option with =|-stylesheet=/dev/null|1|^$|${no_display}"
+  # Forms that Qt does not read: -platform=offscreen would open an X11 window.
+  "Qt's option with = that Qt reads apart|-platform=offscreen|2|^$|${unknown_prefix}-platform=offscreen», [^\n]*\n$"
+  "the same, with two dashes|--display=:0|2|^$|${unknown_prefix}--display=:0», [^\n]*\n$"
+  "a flag with a value|-reverse=1|2|^$|${unknown_prefix}-reverse=1», [^\n]*\n$"
 )
 
 set(problems "")

@@ -1,9 +1,13 @@
-"""Every way the game's platform can fail to start, each giving one line on
-stderr that says what is wrong and what to do, exit status 1, and no abort.
-One more case starts: a Wayland session whose Qt lacks the Wayland plugin
-gets the X11 window.
+"""Every way the game's platform can fail to start, each ending within a few
+seconds in one line on stderr that says what is wrong and what to do, exit
+status 1, and no abort. Where that line cannot name the cause, Qt's own
+reason follows it; what the X server or GLib say themselves stays before it.
+Two cases start: a Wayland session whose Qt lacks the Wayland plugin gets the
+X11 window, and so does a copy of the game beside a qt.conf whose plugin
+folder holds Qt's X11 plugin alone. Qt reads the options that the command
+line leaves for it, and no others.
 
-    python3 no_display.py <the built game> <Qt's X11 platform plugin>
+    python3 no_display.py <the built game> <Qt's X11 platform plugin> <the qt_options probe>
 
 Needs Xvfb (xvfb) and xauth (xauth), on PATH.
 """
@@ -14,12 +18,29 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
-GAME, X11_PLUGIN = (os.path.abspath(sys.argv.pop(1)) for _ in range(2))
+GAME, X11_PLUGIN, QT_OPTIONS = (os.path.abspath(sys.argv.pop(1)) for _ in range(3))
 
 RU_NO_DISPLAY = "brikato: не найден графический дисплей ({}): запустите игру в графическом сеансе"
 EN_NO_DISPLAY = "no graphical display found ({}): start the game in a graphical session"
+# The start's time limit, in seconds: a start that hangs ends after it.
+LIMIT = 10
+# Lines that others wrote before the game's own (the X server's words, GLib's).
+OTHERS = r"(?:(?!brikato:)[^\n]*\n)*"
+
+
+def no_x_server(display):
+    return re.escape(f"brikato: не удалось подключиться к графическому дисплею ({display}): проверьте, что его сервер "
+                     f"работает и пускает вас (XAUTHORITY) / could not connect to the graphical display ({display}): "
+                     "check that its server is running and lets you in (XAUTHORITY)")
+
+
+def no_answer(displays):
+    return re.escape(f"brikato: Qt не запустился за {LIMIT} с: не ответили графический дисплей ({displays}) или "
+                     f"службы сеанса (D-Bus) / Qt did not start within {LIMIT} s: the graphical display ({displays}) "
+                     "or the session's services (D-Bus) did not answer")
 
 
 def free_display_number():
@@ -60,16 +81,64 @@ class Xvfb:
         self.process.wait()
 
 
+class Server:
+    """Takes connections and then closes each at once, or keeps it and says
+    nothing: a Unix socket at a path, or TCP on 127.0.0.1 where an X display
+    number's port is free ("127.0.0.1:N")."""
+
+    def __init__(self, closes, path=None):
+        if path:
+            self.socket = socket.socket(socket.AF_UNIX)
+            self.socket.bind(path)
+            self.address = path
+        else:
+            self.socket = socket.socket()
+            for number in range(150, 250):
+                try:
+                    self.socket.bind(("127.0.0.1", 6000 + number))
+                    break
+                except OSError:
+                    continue
+            self.address = f"127.0.0.1:{number}"
+        self.socket.listen(64)
+        self.kept = []
+        self.closes = closes
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                connection, _ = self.socket.accept()
+            except OSError:
+                return
+            if self.closes:
+                connection.close()
+            else:
+                self.kept.append(connection)
+
+    def close(self):
+        self.socket.close()
+        for connection in self.kept:
+            connection.close()
+
+
 class FailedStartTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="brikato-no-display-")
         cls.xvfb = Xvfb(cls.folder)
+        cls.x_session = {"DISPLAY": cls.xvfb.display, "XAUTHORITY": cls.xvfb.cookies}
         # A socket that takes connections where a Wayland compositor's would.
         cls.compositor_path = os.path.join(cls.folder, "wayland-listening")
         cls.compositor = socket.socket(socket.AF_UNIX)
         cls.compositor.bind(cls.compositor_path)
         cls.compositor.listen(8)
+        cls.servers = {
+            "closing compositor": Server(True, os.path.join(cls.folder, "wayland-closing")),
+            "silent compositor": Server(False, os.path.join(cls.folder, "wayland-silent")),
+            "closing X server": Server(True),
+            "silent X server": Server(False),
+        }
         # The game on its own, where Qt finds only the platform plugins named:
         # a machine without the rest (qt.conf beside the program moves Qt's
         # plugin folder).
@@ -82,14 +151,20 @@ class FailedStartTest(unittest.TestCase):
             with open(os.path.join(folder, "qt.conf"), "w") as conf:
                 conf.write(f"[Paths]\nPlugins={folder}/plugins\n")
             cls.copies[name] = shutil.copy(GAME, folder)
+        # Qt's KMS back end for eglfs, told of a DRM device that is not there.
+        cls.kms_config = os.path.join(cls.folder, "kms.json")
+        with open(cls.kms_config, "w") as config:
+            config.write('{"device": "%s"}\n' % os.path.join(cls.folder, "no-such-card"))
 
     @classmethod
     def tearDownClass(cls):
         cls.xvfb.stop()
         cls.compositor.close()
+        for server in cls.servers.values():
+            server.close()
         shutil.rmtree(cls.folder)
 
-    def start(self, env, game=None, args=(), timeout=60):
+    def start(self, env, game=None, args=(), timeout=60, prefix=(), shell=None):
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
                                       "QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH", "XAUTHORITY")}
@@ -99,60 +174,126 @@ class FailedStartTest(unittest.TestCase):
             environment["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "e2e",
                                                                           "asan.supp")
         environment.update(env)
-        return subprocess.run([game or GAME, *args], env=environment, capture_output=True, text=True,
-                              stdin=subprocess.DEVNULL, timeout=timeout)
+        # A shell for a redirection of the game's output: the game is "$0".
+        command = ["sh", "-c", shell, game or GAME, *args] if shell else [*prefix, game or GAME, *args]
+        return subprocess.run(command, env=environment, capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                              timeout=timeout)
 
     def test_each_failure_is_one_line_and_status_1(self):
         number = free_display_number()
         refused = self.xvfb.display
         nowhere = os.path.join(self.folder, "no-such-compositor")
+        closing_x, silent_x = self.servers["closing X server"].address, self.servers["silent X server"].address
+        closing_wayland = self.servers["closing compositor"].address
+        silent_wayland = self.servers["silent compositor"].address
+        x_socket = f"/tmp/.X11-unix/X{refused[1:]}"
+        unknown_platform = (
+            "brikato: в Qt нет платформы «no-such-platform» (QT_QPA_PLATFORM=no-such-platform): уберите QT_QPA_PLATFORM"
+            ' / Qt has no platform "no-such-platform" (QT_QPA_PLATFORM=no-such-platform): unset QT_QPA_PLATFORM')
+        # name, environment, copy of the game, arguments, what stderr holds;
+        # then, where needed, what the game runs under.
         cases = [
             ("no DISPLAY", {}, None, (),
              re.escape(f"{RU_NO_DISPLAY.format('DISPLAY не задан')} / {EN_NO_DISPLAY.format('DISPLAY is not set')}")),
-            ("a DISPLAY with no server", {"DISPLAY": f":{number}"}, None, (),
-             re.escape(f"{RU_NO_DISPLAY.format(f'DISPLAY=:{number}')} / {EN_NO_DISPLAY.format(f'DISPLAY=:{number}')}")),
+            ("a DISPLAY with no server", {"DISPLAY": f":{number}"}, None, (), no_x_server(f"DISPLAY=:{number}")),
             ("a Wayland session with neither display", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": nowhere,
                                                          "DISPLAY": f":{number}"}, None, (),
-             re.escape(RU_NO_DISPLAY.format(f"WAYLAND_DISPLAY={nowhere}, DISPLAY=:{number}"))
-             + ".* / " + re.escape(EN_NO_DISPLAY.format(f"WAYLAND_DISPLAY={nowhere}, DISPLAY=:{number}"))),
+             no_x_server(f"WAYLAND_DISPLAY={nowhere}, DISPLAY=:{number}")),
             ("an unreachable Wayland display", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": nowhere}, None, (),
              re.escape(f"{RU_NO_DISPLAY.format(f'WAYLAND_DISPLAY={nowhere}')} или уберите QT_QPA_PLATFORM / "
                        f"{EN_NO_DISPLAY.format(f'WAYLAND_DISPLAY={nowhere}')}, or unset QT_QPA_PLATFORM")),
+            # The platforms Qt has follow, in Qt's own words.
             ("a platform that does not exist", {"QT_QPA_PLATFORM": "no-such-platform"}, None, (),
-             re.escape("brikato: в Qt нет платформы «no-such-platform» (QT_QPA_PLATFORM=no-such-platform): "
-                       "уберите QT_QPA_PLATFORM; есть ") + r".*\bxcb\b.* / "
-             + re.escape('Qt has no platform "no-such-platform" (QT_QPA_PLATFORM=no-such-platform): '
-                         "unset QT_QPA_PLATFORM; there are ") + r".*\bxcb\b.*"),
+             re.escape(unknown_platform) + r" \(Qt: [^\n]*\bxcb\b[^\n]*\)"),
             ("a platform that does not exist, asked for with -platform", {}, None, ("-platform", "no-such-platform"),
              re.escape("brikato: в Qt нет платформы «no-such-platform» (-platform no-such-platform): уберите -platform")
-             + ".* / .*leave out -platform;.*"),
+             + ".* / .*: leave out -platform \\(Qt: [^\n]*\\bxcb\\b[^\n]*\\)"),
+            # Qt's plugin folder full of files that are no plugins: not a word of them.
+            ("a platform that does not exist, Qt's plugins looked for in /etc",
+             {"QT_QPA_PLATFORM": "no-such-platform", "QT_QPA_PLATFORM_PLUGIN_PATH": "/etc"}, None, (),
+             re.escape(unknown_platform) + r" \(Qt: [^\n]*\)"),
             ("Wayland asked for without its plugin",
              {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": self.compositor_path}, "none", (),
              re.escape("brikato: не установлен модуль Qt для платформы «wayland» (QT_QPA_PLATFORM=wayland): "
                        "установите пакет qt6-wayland или уберите QT_QPA_PLATFORM / "
                        "Qt's platform plugin \"wayland\" is not installed (QT_QPA_PLATFORM=wayland): "
                        "install the package qt6-wayland or unset QT_QPA_PLATFORM")),
+            # The server's refusal first, as libxcb writes it.
             ("an X server that refuses the connection",
              {"DISPLAY": refused, "XAUTHORITY": os.path.join(self.folder, "no-cookies")}, None, (),
-             re.escape(f"brikato: X-сервер DISPLAY={refused} отказал в подключении: нет разрешения, "
-                       f"проверьте XAUTHORITY / the X server at DISPLAY={refused} refused the connection: "
-                       "not authorised, check XAUTHORITY")),
+             r"Authorization required[^\n]*\n" + OTHERS + no_x_server(f"DISPLAY={refused}")),
+            ("an X server that takes the connection and closes it", {"DISPLAY": closing_x}, None, (),
+             no_x_server(f"DISPLAY={closing_x}")),
+            ("an X server that never answers", {"DISPLAY": silent_x}, None, (), no_answer(f"DISPLAY={silent_x}")),
+            ("a compositor that never answers", {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": silent_wayland,
+                                                 "DISPLAY": f":{number}"}, None, (),
+             no_answer(f"WAYLAND_DISPLAY={silent_wayland}, DISPLAY=:{number}")),
+            # Qt's Wayland plugin ends the program itself, after its own line
+            # (and, where it got as far as a screen, its note on that).
+            ("a compositor that takes the connection and closes it",
+             {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": closing_wayland}, None, (),
+             OTHERS + r"[^\n]*\bWayland\b[^\n]*"),
+            ("WAYLAND_DISPLAY naming an X server", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": x_socket}, None,
+             (), OTHERS + r"[^\n]*\bWayland\b[^\n]*"),
+            ("too few open files for Qt's plugins", self.x_session, None, (),
+             re.escape("brikato: не хватает открытых файлов: разрешено лишь 4 (ulimit -n), поднимите предел / "
+                       "out of open files: only 4 are allowed (ulimit -n), raise the limit"), ("prlimit", "--nofile=4")),
+            ("too few open files for GLib", self.x_session, None, (),
+             OTHERS + re.escape("brikato: не хватает открытых файлов: разрешено лишь 5 (ulimit -n), поднимите предел / "
+                                "out of open files: only 5 are allowed (ulimit -n), raise the limit"),
+             ("prlimit", "--nofile=5")),
+            # Qt's own words on the framebuffer and the DRM device are kept.
+            ("a framebuffer that is not there", {"QT_QPA_PLATFORM": f"linuxfb:fb={nowhere}"}, None, (),
+             OTHERS + re.escape(f"brikato: у платформы Qt «linuxfb» (QT_QPA_PLATFORM=linuxfb:fb={nowhere}) нет экрана:"
+                                f" уберите QT_QPA_PLATFORM / Qt's platform \"linuxfb\" (QT_QPA_PLATFORM=linuxfb:fb="
+                                f"{nowhere}) has no screen: unset QT_QPA_PLATFORM (Qt: ") + f"[^\n]*{re.escape(nowhere)}"
+             + r"[^\n]*\)"),
+            ("eglfs without a DRM device", {"QT_QPA_PLATFORM": "eglfs", "QT_QPA_EGLFS_KMS_CONFIG": self.kms_config},
+             None, (),
+             OTHERS + re.escape('brikato: Qt не смог запустить платформу «eglfs» (QT_QPA_PLATFORM=eglfs): уберите '
+                                'QT_QPA_PLATFORM / Qt could not start the platform "eglfs" (QT_QPA_PLATFORM=eglfs): '
+                                'unset QT_QPA_PLATFORM (Qt: ') + f"[^\n]*{re.escape('no-such-card')}[^\n]*\\)"),
         ]
-        for name, env, copy, args, line in cases:
+        for name, env, copy, args, line, *prefix in cases:
             with self.subTest(name):
-                result = self.start(env, self.copies.get(copy), args)
+                result = self.start(env, self.copies.get(copy), args, timeout=LIMIT + 20, prefix=prefix[0] if prefix
+                                    else ())
                 self.assertEqual(result.returncode, 1, f"exit status {result.returncode}, printed\n{result.stderr}")
                 self.assertRegex(result.stderr, f"^{line}\n$")
                 self.assertEqual(result.stdout, "")
 
-    def test_a_wayland_session_without_the_wayland_plugin_plays_on_x11(self):
-        env = {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.compositor_path,
-               "DISPLAY": self.xvfb.display, "XAUTHORITY": self.xvfb.cookies}
-        try:
-            result = self.start(env, self.copies["x11-only"], timeout=5)
-        except subprocess.TimeoutExpired:
-            return  # still playing: the window is open
-        self.fail(f"the game stopped, exit status {result.returncode}:\n{result.stderr}")
+    def test_an_x_server_that_closes_at_once_never_ends_the_game_by_sigpipe(self):
+        display = self.servers["closing X server"].address
+        for _ in range(20):
+            result = self.start({"DISPLAY": display}, timeout=LIMIT + 20)
+            self.assertEqual(result.returncode, 1, f"exit status {result.returncode}, printed\n{result.stderr}")
+
+    def test_an_answer_that_cannot_be_written_is_an_error(self):
+        for name, shell in (("--help to a full disk", 'exec "$0" --help >/dev/full'),
+                            ("--version to a closed stdout", 'exec "$0" --version >&-')):
+            with self.subTest(name):
+                result = self.start({}, shell=shell)
+                self.assertNotEqual(result.returncode, 0, result.stderr)
+                self.assertRegex(result.stderr, "^brikato: не удалось вывести ответ: [^\n]+ / could not write the "
+                                                "answer: [^\n]+\n$")
+
+    def test_the_x11_window_opens(self):
+        cases = (
+            ("a Wayland session without the Wayland plugin",
+             {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.compositor_path, **self.x_session}),
+            ("a copy beside its qt.conf", self.x_session),
+        )
+        for name, env in cases:
+            with self.subTest(name):
+                try:
+                    result = self.start(env, self.copies["x11-only"], timeout=5)
+                except subprocess.TimeoutExpired:
+                    continue  # still playing: the window is open
+                self.fail(f"the game stopped, exit status {result.returncode}:\n{result.stderr}")
+
+    def test_qt_reads_the_options_that_the_command_line_leaves_for_it(self):
+        result = self.start({**self.x_session, "QT_QPA_PLATFORM": "xcb"}, QT_OPTIONS)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

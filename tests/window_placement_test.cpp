@@ -1,7 +1,9 @@
-// Where the window goes on a screen's available area, and where the form
-// goes in a window grown beyond it.
+// Where the window goes on a screen's available area, where the form goes in
+// a window grown beyond it, and which word of a window manager on its frame
+// is believed.
 #include <gtest/gtest.h>
 
+#include "forms/qt/frame_extents.h"
 #include "forms/qt/window_placement.h"
 
 namespace {
@@ -37,6 +39,21 @@ TEST(FormOrigin, CentredInAGrownWindowAndNeverCutOffAtTheTopOrLeft)
     EXPECT_EQ(forms::qt::form_origin({323, 241}, {323, 241}), QPoint(0, 0));
     EXPECT_EQ(forms::qt::form_origin({1000, 768}, {323, 241}), QPoint(338, 263));
     EXPECT_EQ(forms::qt::form_origin({200, 768}, {323, 241}), QPoint(0, 263));
+}
+
+TEST(FrameExtents, NoSideBiggerThanBothTheScreenAndTheWindowIsBelieved)
+{
+    using forms::qt::plausible_extents;
+    EXPECT_TRUE(plausible_extents(1, 20, 1, 1, {1280, 1024}, {323, 241}));
+    EXPECT_TRUE(plausible_extents(0, 0, 0, 0, {1, 1}, {323, 241}));
+    // A title bar taller than a tiny screen, but not than the window.
+    EXPECT_TRUE(plausible_extents(1, 20, 1, 1, {1, 1}, {323, 241}));
+    EXPECT_TRUE(plausible_extents(1280, 1024, 1280, 1024, {1280, 1024}, {323, 241}));
+    // openbox on a 1 x 1 screen.
+    EXPECT_FALSE(plausible_extents(1, 1753096, 1, 1, {1, 1}, {323, 241}));
+    EXPECT_FALSE(plausible_extents(1281, 0, 0, 0, {1280, 1024}, {323, 241}));
+    EXPECT_FALSE(plausible_extents(0, 0, 0, 1025, {1280, 1024}, {323, 241}));
+    EXPECT_FALSE(plausible_extents(0xFFFFFFFF, 0, 0, 0, {1280, 1024}, {323, 241}));
 }
 
 } // namespace

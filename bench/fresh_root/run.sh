@@ -93,7 +93,7 @@ to_window() {
   kill "$(DISPLAY=$display xdotool getwindowpid "$window")"
   wait "$pid" 2>/dev/null || true
   build=$(awk '$2 ~ /^\[1\// { print $1; exit }' "$log")
-  awk -v s="$start" -v e="$end" -v b="${build:-$end}" 'BEGIN { printf "%.2f %.2f", e - s, b - s }' 
+  awk -v s="$start" -v e="$end" -v b="${build:-$end}" 'BEGIN { printf "%.2f %.2f\n", e - s, b - s }' 
 }
 
 read -r base_count base_kb < <(installed "$base")

@@ -1,5 +1,7 @@
 #include "forms/qt/announcer.h"
 
+#include <QAccessible>
+
 namespace forms::qt {
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent)
@@ -14,11 +16,28 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent)
 
 void Announcer::say(const QString& text)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Told as the window's: the announcer itself stays hidden.
+    QAccessibleAnnouncementEvent event(window(), text);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Qt 6.4 has no announcement event: a notification appearing stands in.
     setAccessibleName(text);
     // Hidden, then shown: each announcement is a notification appearing,
     // even when it repeats the text before.
     hide();
     show();
+#endif
+}
+
+bool description_changes_told()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return true;
+#else
+    // Qt 6.4 sends the object, not the new text, with a description change.
+    return false;
+#endif
 }
 
 } // namespace forms::qt

@@ -1,9 +1,9 @@
 #pragma once
-// Speaks a text through assistive technologies without taking the focus: an
+// Speaks a text through assistive technologies without taking the focus. With
+// Qt's own announcement event where Qt has it (from 6.8 on); before that, an
 // object that draws nothing, takes no input, and is presented as a
-// notification named by the text, shown anew for every announcement. Screen
+// notification named by the text, shown anew for every announcement: screen
 // readers speak a notification when it becomes showing.
-// It stands in for QAccessibleAnnouncementEvent, which Qt has from 6.8 on.
 #include <QString>
 #include <QWidget>
 
@@ -16,5 +16,9 @@ public:
 
     void say(const QString& text);
 };
+
+// Whether this Qt sends a widget's new accessible description with the change
+// event, so that a screen reader can speak a change of the focused one.
+bool description_changes_told();
 
 } // namespace forms::qt

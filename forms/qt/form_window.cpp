@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "forms/qt/accessibility.h"
@@ -24,6 +25,10 @@
 namespace forms::qt {
 
 namespace {
+
+// The most, in device-independent pixels along each side, that Qt's own
+// rounding changes a window's size by on Wayland.
+constexpr int rounding_step = 2;
 
 Qt::Alignment to_alignment(TextAlign align)
 {
@@ -107,24 +112,45 @@ QWidget* FormWindow::widget_of(const Control& control) const
 
 PointScale FormWindow::scale() const
 {
+    // Without a screen (a platform that found none) Qt's own default stands.
     const QScreen* s = screen();
+    if (s == nullptr) return PointScale(logicalDpiX(), logicalDpiY());
     return PointScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
 }
 
 void FormWindow::lay_out()
 {
+    const QSize before = form_size_;
     form_size_ = scale().size(form_.client_width(), form_.client_height());
-    if (!compositor_sizes_windows()) {
-        setFixedSize(form_size_);
-    } else {
-        // The form's size is the least the window takes; the compositor may
-        // make it bigger (maximised, fullscreen) and the form stays centred.
-        // Once the window is back to its normal state it has the form's size.
-        setMinimumSize(form_size_);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (!grown()) resize(form_size_);
+    size_for_state();
+    // A window of its own size (or not yet shown) takes the form's new size;
+    // one the user or the compositor made bigger keeps its size, if the form
+    // still fits in it.
+    if (!forced_size()) {
+        taken_ = !placed_ || size() == before ? form_size_ : size().expandedTo(form_size_);
+        resize(taken_);
     }
     place_widgets();
+}
+
+void FormWindow::size_for_state()
+{
+    if (forced_size()) {
+        // Maximised or fullscreen, the size is the window manager's or the
+        // compositor's, whatever it is: smaller than the form, the form shows
+        // what fits, from its top-left corner.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (!compositor_sizes_windows()) {
+        setFixedSize(form_size_);
+    } else {
+        // No minimum either: Qt would hold the window to it even against the
+        // size that a maximised or fullscreen state comes with, and answer a
+        // compositor's size with another (a protocol error). The form's size
+        // is enforced below, once a size is known not to be forced.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void FormWindow::place_widgets()
@@ -137,22 +163,47 @@ void FormWindow::place_widgets()
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (fix_size_when_restored_ && !forced_size()) {
+        fix_size_when_restored_ = false;
+        size_for_state();
+    }
     if (form_origin(size(), form_size_) != origin_) place_widgets();
-    // Any other size than the compositor's maximised or fullscreen one (the
-    // platform's rounding of its title bar, a drag on the border) gives way
-    // to the form's own, once the events in hand are through.
-    if (compositor_sizes_windows() && !grown() && size() != form_size_)
-        QTimer::singleShot(0, this, [this] {
-            if (!grown() && size() != form_size_) resize(form_size_);
+    // Any size the compositor gives that holds the form is taken, the form
+    // centred in it: tiled to a half or a quarter of the screen (a state Qt
+    // does not report), or resized by the user. A smaller one that comes
+    // with no maximised or fullscreen state grows back to hold the form,
+    // once the events in hand are through (the state may come with them).
+    // A step of a pixel or two from the size last taken is Qt's own: where
+    // the compositor leaves the size to the window, this Qt gives it its
+    // size again with its title bar's margins rounded (at a scale of 2, two
+    // pixels more each time the window is activated); it is undone.
+    if (!compositor_sizes_windows() || forced_size()) return;
+    const QSize step = size() - taken_;
+    if (!holds_form() || (taken_.isValid() && size() != taken_ && std::abs(step.width()) <= rounding_step &&
+                          std::abs(step.height()) <= rounding_step)) {
+        QTimer::singleShot(0, this, [this, now = size()] {
+            if (forced_size() || size() != now) return;
+            resize(holds_form() ? taken_ : size().expandedTo(form_size_));
         });
+    } else {
+        taken_ = size();
+    }
 }
 
-bool FormWindow::grown() const { return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0; }
+bool FormWindow::forced_size() const
+{
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+bool FormWindow::holds_form() const
+{
+    return size().width() >= form_size_.width() && size().height() >= form_size_.height();
+}
 
 void FormWindow::watch_screen()
 {
     disconnect(dpi_watch_);
-    dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
+    if (screen() != nullptr) dpi_watch_ = connect(screen(), &QScreen::logicalDotsPerInchChanged, this, &FormWindow::lay_out);
 }
 
 bool FormWindow::event(QEvent* event)
@@ -161,10 +212,26 @@ bool FormWindow::event(QEvent* event)
     case QEvent::WindowDeactivate:
         form_.raise_deactivate();
         break;
-    case QEvent::WindowStateChange:
-        // Back from maximised or fullscreen: the form's own size again.
-        if (compositor_sizes_windows() && !grown()) resize(form_size_);
+    case QEvent::WindowStateChange: {
+        const bool was_forced =
+            (static_cast<QWindowStateChangeEvent*>(event)->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (!was_forced || forced_size()) {
+            size_for_state();
+        } else if (compositor_sizes_windows()) {
+            // Back from maximised or fullscreen: the form's own size again.
+            size_for_state();
+            taken_ = form_size_;
+            resize(form_size_);
+        } else if (size() == form_size_) {
+            size_for_state();
+        } else {
+            // The window manager puts the window back where it was, and at
+            // its size: the form's size is fixed again once it has (fixed
+            // now, Qt would ask for it where the big window stood).
+            fix_size_when_restored_ = true;
+        }
         break;
+    }
     default:
         break;
     }
@@ -194,6 +261,7 @@ void FormWindow::centre_on_screen()
 {
     // Centred frame and all, before it is mapped: placed once, where it
     // stays. A frame bigger than the screen keeps its title bar on it.
+    if (screen() == nullptr) return;
     const QRect area = screen()->availableGeometry();
     if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
         // The extents come in the platform's pixels, the geometry in Qt's.
@@ -204,9 +272,11 @@ void FormWindow::centre_on_screen()
         setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
         return;
     }
-    // No word of the frame: centred by what Qt knows of it (nothing, before
-    // the window is first mapped; a compositor may place it as it likes).
-    move(frame_corner(QRectF(area), QSizeF(frameGeometry().size())).toPoint());
+    // No word of the frame that can be believed: the window itself centred
+    // (a compositor may place it as it likes). Placed by its own corner, not
+    // its frame's: Qt would take the frame from the same word it would not
+    // believe either.
+    setGeometry(QRect(frame_corner(QRectF(area), QSizeF(size())).toPoint(), size()));
 }
 
 bool FormWindow::focusNextPrevChild(bool next)
@@ -263,6 +333,8 @@ void FormWindow::accessible_text_changed(const Control& control)
 }
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
+
+bool FormWindow::tells_focus_description() const { return description_changes_told(); }
 
 void FormWindow::changeEvent(QEvent* event)
 {

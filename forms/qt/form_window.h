@@ -35,7 +35,7 @@ protected:
     // The arrow keys on a button move the focus on the form's grid
     // (forms/arrow_focus.h), not along the tab order.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Where the compositor sizes the window, the form stays centred in it.
+    // Wherever the window is bigger than the form, the form stays centred in it.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -44,14 +44,20 @@ private:
     void focus_changed(const Control* now) override;
     void accessible_text_changed(const Control& control) override;
     void announce(const std::string& text) override;
+    bool tells_focus_description() const override;
 
     QWidget* widget_of(const Control& control) const;
     PointScale scale() const;
     // Places every widget and sizes the window for the current screen.
     void lay_out();
     void place_widgets();
-    // Maximised or fullscreen: sized by the compositor.
-    bool grown() const;
+    // The size limits for the window's state: under X11 the form's size,
+    // unless maximised or fullscreen; on Wayland none (see resizeEvent).
+    void size_for_state();
+    // Maximised or fullscreen: the window manager's or compositor's size.
+    bool forced_size() const;
+    // Whether the window is at least the form's size.
+    bool holds_form() const;
     // Follows the logical DPI of the screen the window is on.
     void watch_screen();
     void screen_changed();
@@ -64,9 +70,14 @@ private:
     Announcer* announcer_ = nullptr;
     QMetaObject::Connection dpi_watch_;
     bool placed_ = false;
+    // Under X11, back from maximised or fullscreen before the window manager
+    // has restored the window's size.
+    bool fix_size_when_restored_ = false;
     // The form's size on this screen, and where its top left is in the window.
     QSize form_size_;
     QPoint origin_;
+    // On Wayland, the last size in the normal state that was taken.
+    QSize taken_;
 };
 
 } // namespace forms::qt

@@ -3,11 +3,12 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+
 #if defined(BRIKATO_HAVE_XCB) && QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,14 @@
 #endif
 
 namespace forms::qt {
+
+bool plausible_extents(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom,
+                       const QSize& screen, const QSize& window)
+{
+    const auto across = static_cast<std::uint32_t>(std::max({screen.width(), window.width(), 0}));
+    const auto down = static_cast<std::uint32_t>(std::max({screen.height(), window.height(), 0}));
+    return left <= across && right <= across && top <= down && bottom <= down;
+}
 
 #if defined(BRIKATO_HAVE_XCB) && QT_CONFIG(xcb)
 
@@ -64,6 +73,14 @@ private:
     xcb_connection_t* c_;
 };
 
+// The size in pixels of the screen whose root window this is.
+QSize root_size(xcb_connection_t* c, xcb_window_t root)
+{
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem > 0; xcb_screen_next(&it))
+        if (it.data->root == root) return {it.data->width_in_pixels, it.data->height_in_pixels};
+    return {};
+}
+
 } // namespace
 
 std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std::chrono::milliseconds wait)
@@ -74,12 +91,16 @@ std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std:
     const auto client = static_cast<xcb_window_t>(window.winId());
 
     const auto tree_cookie = xcb_query_tree(x.connection(), client);
+    const auto geometry_cookie = xcb_get_geometry(x.connection(), client);
     enum { Check, Supported, Request, Extents };
     const auto atom = x.atoms<4>(
         {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     const auto tree = own(xcb_query_tree_reply(x.connection(), tree_cookie, nullptr));
-    if (!tree) return std::nullopt;
+    const auto geometry = own(xcb_get_geometry_reply(x.connection(), geometry_cookie, nullptr));
+    if (!tree || !geometry) return std::nullopt;
     const xcb_window_t root = tree->root;
+    const QSize screen = root_size(x.connection(), root);
+    const QSize own_size(geometry->width, geometry->height);
     for (xcb_atom_t a : atom)
         if (a == XCB_ATOM_NONE) return std::nullopt;
 
@@ -112,9 +133,11 @@ std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std:
     while (true) {
         const auto reply = x.property(client, atom[Extents], XCB_ATOM_CARDINAL, 4);
         const auto v = Xcb::values(reply.get(), XCB_ATOM_CARDINAL);
-        if (v.size() == 4) // left, right, top, bottom
+        if (v.size() == 4) { // left, right, top, bottom
+            if (!plausible_extents(v[0], v[2], v[1], v[3], screen, own_size)) return std::nullopt;
             return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
                             static_cast<int>(v[3]));
+        }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }

@@ -167,6 +167,50 @@ class Openbox(harness.GameTest):
         game.close()  # only checks its exit status and its log now
 
 
+def set_fullscreen(display_name, window, on):
+    """Asks the window manager to make a window fullscreen or not, as a
+    pager or `wmctrl -b add,fullscreen` asks it (EWMH _NET_WM_STATE)."""
+    from Xlib import X, display, protocol
+
+    d = display.Display(display_name)
+    try:
+        message = protocol.event.ClientMessage(
+            window=d.create_resource_object("window", window), client_type=d.intern_atom("_NET_WM_STATE"),
+            data=(32, [1 if on else 0, d.intern_atom("_NET_WM_STATE_FULLSCREEN"), 0, 2, 0]))
+        d.screen().root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        d.sync()
+    finally:
+        d.close()
+
+
+class Fullscreen(harness.GameTest):
+    """Made fullscreen by the window manager, the window covers the screen
+    with the board centred on the backdrop, as on Wayland, and play goes on;
+    back, it is where it was, at the board's size."""
+
+    def test_fullscreen_centres_the_board_and_back_restores_the_window(self):
+        game = self.game
+        (frame, _), window = wait_for("the frame", lambda: frame_of(desktop.display, game.window)), game.geometry()
+        set_fullscreen(desktop.display, game.window, True)
+        wait_for("the window fullscreen", lambda: game.geometry() == (0, 0, 1280, 1024))
+        left, top, right, bottom = game.rect_px(cell_rect(1, 0))
+        width, height = game.px(harness.CLIENT[0]), game.px(harness.CLIENT[1])
+        corner = ((1280 - width) // 2, (1024 - height) // 2)
+        x, y, w, h = wait_for("tile 1 where the centred board puts it",
+                              lambda: (lambda e: e if abs(e[0] - corner[0] - left) <= 1 else None)(
+                                  game.extents(game.buttons()["1"])))
+        self.assertLessEqual(abs(y - corner[1] - top), 1, (x, y, w, h))
+        self.assertEqual((w, h), (right - left, bottom - top))
+        # Clicked where it is drawn: 1 slides into the empty cell.
+        game.click_at(x + w // 2, y + h // 2)
+        wait_for("1 sliding left", lambda: game.board()[0][:2] == ("1", ""))
+
+        set_fullscreen(desktop.display, game.window, False)
+        wait_for("the window back where it was", lambda: game.geometry() == window)
+        self.assertEqual(settle(lambda: frame_of(desktop.display, game.window)[0][:2]), frame[:2])
+        self.assertEqual(game.board()[0][:2], ("1", ""))
+
+
 class SmallScreen(harness.Desktop):
     """An X server of its own whose screen is `width` x `height`, with openbox
     on it, on the suite's desktop's buses (the accessibility bus that this

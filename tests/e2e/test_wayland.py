@@ -300,6 +300,135 @@ class TitleBarOnAnOutputOfScale2(TitleBar, unittest.TestCase):
     WESTON_SCALE = 2
 
 
+class Sizes(unittest.TestCase):
+    """Whatever size the compositor gives the window, the game plays on: one
+    that holds the board (a user's resize here; a tiled half or quarter under
+    GNOME and KDE, test_desktops) is taken with the board centred in it, and
+    a smaller one that comes with no state grows back to hold the board; a
+    maximised or fullscreen size smaller than the board, on a small output or
+    at a large scale, is taken too, the board showing what fits from its
+    top-left corner, with no protocol error and the game in progress kept;
+    restored, the window has the board's size again."""
+
+    def weston(self, width, height):
+        socket = harness.start_weston(desktop, width, height, backend="x11")
+        self.addCleanup(desktop.stop, desktop.procs[-1])
+        return socket
+
+    def start(self, socket, scale="1"):
+        Sizes.launches = getattr(Sizes, "launches", 0) + 1
+        game = harness.WaylandGame(desktop, harness.program(), socket, name="brikato-sizes-%d" % Sizes.launches,
+                                   QT_SCALE_FACTOR=scale)
+        self.addCleanup(desktop.stop, game.proc)
+        return game
+
+    def key(self, width, height, keys):
+        # weston's own bindings act on the window that has the keyboard: the
+        # game's, once the pointer has entered the output.
+        desktop.xdotool("mousemove", "--sync", width + 50, height + 50)
+        time.sleep(0.2)
+        desktop.xdotool("mousemove", "--sync", width // 2, height // 2)
+        time.sleep(0.2)
+        desktop.xdotool("key", keys)
+
+    def drag(self, start, by, button="1", keys=()):
+        x, y = start
+        desktop.xdotool("mousemove", "--sync", 1100, 900)
+        time.sleep(0.2)
+        desktop.xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.2)
+        for key in keys:
+            desktop.xdotool("keydown", key)
+        desktop.xdotool("mousedown", button)
+        for step in range(1, 11):
+            time.sleep(0.05)
+            desktop.xdotool("mousemove", "--sync", x + by[0] * step // 10, y + by[1] * step // 10)
+        time.sleep(0.2)
+        desktop.xdotool("mouseup", button)
+        for key in keys:
+            desktop.xdotool("keyup", key)
+        desktop.xdotool("mousemove", "--sync", 5, 700)
+
+    def drag_resize(self, client, by):
+        """Drags the bottom-right corner of the frame that Qt draws round the
+        client area `client` by `by` pixels, as a user resizes a window."""
+        self.drag((client[2] + 2, client[3] + 2), by)
+
+    def settled_parts(self, game, what, check):
+        def probe():
+            game._alive()
+            parts = window_parts(screen())
+            return parts if parts and check(parts) else None
+
+        try:
+            return wait_for(what, probe, timeout=10, interval=0.2)
+        except harness.Failure:
+            self.fail("%s: the window shows %s\n%s" % (what, window_parts(screen()), desktop.log(game.name)))
+
+    def test_a_size_that_holds_the_board_is_taken_and_a_smaller_one_grows_back(self):
+        socket = self.weston(1000, 800)
+        game = self.start(socket)
+        opened = self.settled_parts(game, "the window on the output", lambda p: True)
+        # Moved first (super and the left button) to the output's top left,
+        # where it has room to grow.
+        to = (60 - opened["client"][0], 100 - opened["client"][1])
+        self.drag(centre(opened["client"]), to, keys=("super",))
+        opened = self.settled_parts(game, "the window moved", lambda p: p["client"][:2] == (60, 100))
+        client, grid = opened["client"], opened["grid"]
+        designed = size(client)
+
+        self.drag_resize(client, (240, 160))
+        self.settled_parts(game, "the window resized bigger", lambda p: size(p["client"])[0] > designed[0] + 150)
+        grown = harness.settle(lambda: window_parts(screen()), quiet=1)
+        self.assertEqual(size(grown["grid"]), size(grid), "the board kept its size")
+        for now, then, area_now, area_then in zip(centre(grown["grid"]), centre(grid), centre(grown["client"]),
+                                                  centre(client)):
+            self.assertLessEqual(abs((now - area_now) - (then - area_then)), 2, "the board centred: %s" % grown)
+        game.press(game.buttons()["1"])
+        wait_for("1 sliding", lambda: game.board()[0][:2] == ("1", ""))
+
+        # Smaller than the board: it grows back to hold it, and no more.
+        now = grown["client"]
+        self.drag_resize(now, (-(size(now)[0] - 100), -(size(now)[1] - 80)))
+        back = self.settled_parts(game, "the window grown back to hold the board",
+                                  lambda p: size(p["client"]) == designed)
+        self.assertEqual(size(back["grid"]), size(grid))
+        self.assertEqual(game.board()[0][:2], ("1", ""), "the game goes on")
+        game.stop()
+
+    def test_a_forced_size_smaller_than_the_board_keeps_the_game(self):
+        for width, height, scale in ((1280, 720, "3"), (300, 200, "1")):
+            with self.subTest(output="%dx%d" % (width, height), QT_SCALE_FACTOR=scale):
+                self.check_forced(width, height, scale)
+
+    def check_forced(self, width, height, scale):
+        socket = self.weston(width, height)
+        game = self.start(socket, scale)
+        opened = wait_for("the board on the output", lambda: grid_box(harness.x_picture(desktop.display)),
+                          interval=0.2)
+        game.press(game.buttons()["1"])
+        played = (("1", "") + OPENING[0][2:],) + OPENING[1:]
+        wait_for("1 sliding", lambda: game.board() == played)
+        for keys, what in (("super+shift+m", "maximised"), ("super+shift+f", "fullscreen")):
+            self.key(width, height, keys)
+            # Its top-left corner moves with the window and shows; the rest
+            # of the board as far as the output reaches.
+            moved = wait_for("the window %s" % what,
+                             lambda: game._alive() or (grid_box(harness.x_picture(desktop.display)) or opened) != opened,
+                             timeout=10, interval=0.2)
+            self.assertTrue(moved)
+            time.sleep(1)
+            game._alive()
+            self.assertEqual(game.board(), played, "the game in progress kept, %s" % what)
+            self.key(width, height, keys)
+            wait_for("the window restored from %s" % what,
+                     lambda: game._alive() or grid_box(harness.x_picture(desktop.display)) == opened,
+                     timeout=10, interval=0.2)
+        game.press(game.buttons()["2"])
+        wait_for("2 sliding", lambda: game.board()[0][:3] == ("1", "2", ""))
+        game.stop()
+
+
 def game_px(points):
     return harness.qround(points * 96 / 72)
 

@@ -10,9 +10,10 @@ import threading
 
 from .waits import Failure, wait_for
 
-# The screen reader itself; unshare to run it in a process namespace of its
-# own; pgrep, with which Orca looks for the user's other screen readers.
-TOOLS = {"orca": "orca", "unshare": "util-linux", "pgrep": "procps"}
+# The screen reader itself; unshare (and mount, for its /proc) to run it in a
+# process namespace of its own; pgrep, with which Orca looks for the user's
+# other screen readers.
+TOOLS = {"orca": "orca", "unshare": "util-linux", "mount": "mount", "pgrep": "procps"}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
 # Where Orca finds the silent speech server, by its module's name.
 SPEECH_SERVERS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -27,20 +28,32 @@ def other_orcas():
 
 # A process namespace of its own, with /proc for it alone, where Orca is the
 # only Orca: the user's own screen reader, and another test run's, stay out
-# of its sight. An unprivileged user makes it in a user namespace of its own
-# (the same user inside); init there is a shell that waits for Orca, so that
-# Orca is not process 1, to which a signal from inside (Orca's own kill of
-# itself) never comes. Orca's end is the namespace's end, and unshare's end
-# (the test killed outright) the end of all in it.
-APART = ["unshare", "--user", "--map-current-user", "--pid", "--mount-proc", "--fork", "--kill-child",
-         "--", "sh", "-c", '"$@" & wait $!', "orca-apart"]
+# of its sight. Init there is a shell that waits for Orca, so that Orca is
+# not process 1, to which a signal from inside (Orca's own kill of itself)
+# never comes; Orca's end is the namespace's end, and unshare's end (the test
+# killed outright) the end of all in it. Root makes the namespace as it is,
+# and mounts its /proc itself (unshare's --mount-proc would first remount
+# "/", which in a chroot is no mount point); an unprivileged user, and root
+# where it may not (in a container), in a user namespace of its own, the
+# same user inside.
+WAIT = '"$@" & wait $!'
+INIT = ["--pid", "--fork", "--kill-child", "--", "sh", "-c"]
+WAYS_APART = ([["unshare", "--mount", "--propagation", "unchanged"] + INIT + [
+    "mount --make-rprivate /proc && mount -t proc proc /proc && { %s; }" % WAIT, "orca-apart"]]
+    if os.geteuid() == 0 else []) + [
+    ["unshare", "--user", "--map-current-user", "--mount-proc"] + INIT + [WAIT, "orca-apart"]]
 
 
-def apart_failure():
-    """Why no namespace can be made here, or None."""
-    out = subprocess.run(APART + ["true"], capture_output=True, timeout=20)
-    return out.returncode and ("unshare %s failed (status %d): %s" % (
-        " ".join(APART[1:8]), out.returncode, out.stderr.decode(errors="replace").strip()))
+def apart():
+    """The command line that runs a program apart, as the first way that
+    works here shows; Failure if none does."""
+    tried = []
+    for way in WAYS_APART:
+        out = subprocess.run(way + ["true"], capture_output=True, timeout=20)
+        if out.returncode == 0:
+            return way
+        tried.append("%s: %s" % (" ".join(way[:way.index("--")]), out.stderr.decode(errors="replace").strip()))
+    raise Failure("Orca cannot be run apart from the user's screen reader: " + "; ".join(tried))
 
 
 class Orca:
@@ -62,10 +75,7 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    PYTHONPATH=SPEECH_SERVERS, LANG="C.UTF-8", LANGUAGE="C")
         self.desktop, self.lock = desktop, threading.Lock()
-        why = apart_failure()
-        if why:
-            raise Failure("Orca cannot be run apart from the user's screen reader: " + why)
-        self._start(APART + ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env)
+        self._start(apart() + ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env)
         wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
 
     def _start(self, argv, env):
