@@ -93,17 +93,27 @@ class Accessibility(harness.GameTest):
                                          "ряд %d, столбец %d" % (row + 1, col + 1))
 
         places_told()
-        events = harness.Events("object:state-changed:showing")
+        # An announcement: Qt's own event, or a notification appearing.
+        announced = lambda kind, role, text: (kind == "object:announcement" or role == "notification") and text
+        events = harness.Events("object:state-changed:showing", "object:announcement",
+                                "object:property-change:accessible-description")
         self.addCleanup(events.close)
         game.press(game.buttons()["1"])
-        said = events.wait("the clock announced", lambda kind, role, name: role == "notification" and name)
-        # The clock as the label shows it, then where the pressed tile stands.
-        self.assertEqual(said[-1][2], "%s. 1: %s." % (game.label_text(), "ряд 1, столбец 1"))
+        said = events.wait("the clock announced", announced)
+        # The clock as the label shows it, then where the pressed tile (which
+        # takes the focus) stands, unless its changed description tells that
+        # with its new text, for a screen reader to speak by itself.
+        place = "ряд 1, столбец 1"
+        described = events.wait("1's description changed", lambda kind, role, text: "description" in kind)
+        if any(text == place for _, _, text in described):
+            self.assertEqual(said[-1][2], "%s." % game.label_text())
+        else:
+            self.assertEqual(said[-1][2], "%s. 1: %s." % (game.label_text(), place))
         places_told()
 
         game.press(game.buttons()[SHUFFLE])
         said = events.wait("a new game announced",
-                           lambda kind, role, name: role == "notification" and name.startswith("Новая игра"))
+                           lambda kind, role, text: announced(kind, role, text) and text.startswith("Новая игра"))
         board = harness.settle(game.board)
         self.assertEqual(said[-1][2], "Новая игра. " + "; ".join(
             "ряд %d: %s" % (r + 1, ", ".join(name or "пусто" for name in row)) for r, row in enumerate(board)) + ".")

@@ -10,7 +10,7 @@ import unittest
 
 import harness
 from harness import SHUFFLE, TITLE, wait_for
-from harness.screen_reader import button, other_orcas
+from harness.screen_reader import other_orcas
 
 desktop = None
 
@@ -31,11 +31,13 @@ def where(board, name):
 class ByEar(harness.ScreenReaderTest):
     def test_focus_moves_and_a_new_game_are_spoken(self):
         game, orca = self.game, self.orca
+        from gi.repository import Atspi
 
+        button, frame = orca.button, "%s %s" % (TITLE, orca.role(Atspi.Role.FRAME))
         mark = orca.mark()
         game.focus()
         said = orca.wait_to_say("the window and the focused tile", mark,
-                                lambda t: "%s frame" % TITLE in t and button("1").search(t) and place(0, 1) in t)
+                                lambda t: frame in t and button("1").search(t) and place(0, 1) in t)
         self.assertNotIn("Сек.", said)
 
         # Tab to the next tile: its number, then where it stands.
@@ -45,21 +47,23 @@ class ByEar(harness.ScreenReaderTest):
 
         # Space moves 1, 2 and 3 along the top row; the clock is spoken
         # unasked, as the label shows it.
-        mark = orca.mark()
+        mark = moved = orca.mark()
         game.key("space")
         said = orca.wait_to_say("the clock after the move", mark, lambda t: re.search(r"Сек\.: +\d+", t))
         wait_for("the move to end", lambda: game.board()[0] == ("1", "2", "3", ""))
         self.assertEqual(re.search(r"Сек\.: +(\d+)", said).group(1), str(game.clock()))
 
-        # Back to 1, which tells the place it moved to, then round to the
-        # shuffle button, and press it: a new game.
+        # Back to 1, which tells the place it moved to (once Orca no longer
+        # holds what it read of 1 before, where it keeps that a while), then
+        # round to the shuffle button, and press it: a new game.
+        orca.wait_to_forget(moved)
         mark = orca.mark()
         game.key("shift+Tab")
         orca.wait_to_say("tile 1 at its new place", mark, lambda t: button("1").search(t) and place(0, 0) in t)
         mark = orca.mark()
         game.key("shift+Tab")
         orca.wait_to_say("the shuffle button", mark, lambda t: button(SHUFFLE).search(t))
-        mark = orca.mark()
+        mark = dealt = orca.mark()
         game.key("space")
         said = orca.wait_to_say("the new game", mark, lambda t: "Новая игра" in t)
         self.assertNotIn("Сек.", said)
@@ -67,6 +71,7 @@ class ByEar(harness.ScreenReaderTest):
 
         # Tab comes round to tile 1 again, which tells its new place.
         board = harness.settle(game.board)
+        orca.wait_to_forget(dealt)
         mark = orca.mark()
         game.key("Tab")
         orca.wait_to_say("tile 1 at its place after the shuffle", mark,
@@ -105,7 +110,7 @@ class BesideTheUsersScreenReader(harness.ScreenReaderTest):
         mark = self.orca.mark()
         self.game.focus()
         self.orca.wait_to_say("the window and the focused tile", mark,
-                              lambda t: "%s frame" % TITLE in t and button("1").search(t))
+                              lambda t: TITLE in t and self.orca.button("1").search(t))
         self.orca.close()
         self.assertIsNone(self.users.poll(), "the user's screen reader ended")
         self.assertEqual(harness.current_desktop().log("users-orca"), "listening\n", "signals sent to it")

@@ -2,9 +2,13 @@
 alone, every decision taken from what Orca says (read from its debug log, as
 the other screen-reader test does) and nothing else. The player keeps the
 board in its head as it hears it: the deal, then each tile's new place after
-its move. Where the speech leaves something unsaid, it asks as a blind player
-would (Where Am I after a move, a Tab round over the tiles for the deal or
-the win), and every such key counts against it.
+its move, said once, in the announcement or by Orca itself as the tile's
+description changes. Where the speech leaves the deal or the win unsaid, it
+asks as a blind player would (a Tab round over the tiles), and every such key
+counts against it. After every move the test presses Where Am I as well (not
+counted), which is to tell the new place: at once, or, where Orca still holds
+what it read of the tile before the move (Orca 48 does, up to 2 s), once it
+has let go of that.
 
 The bars: keys a move by ear at most 1.05 times what a sighted keyboard
 player needs for the same presses (the shortest walk of the focus on the
@@ -16,15 +20,14 @@ Orca's own clock, is printed with the rest, not held to a bar: a timed test
 is flaky on a shared machine."""
 
 import collections
-import datetime
 import heapq
 import re
 import statistics
 import unittest
 
 import harness
-from harness import SHUFFLE
-from harness.screen_reader import button
+from harness import SHUFFLE, wait_for
+from harness.screen_reader import ANNOUNCED, FOCUSED
 
 desktop = None
 
@@ -153,67 +156,63 @@ def solution(cells):
 
 # -- what Orca says --------------------------------------------------------------
 
-TIMED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
+# Every line Orca logs with a time of day begins so.
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+
+
+def seconds(line):
+    m = STAMP.match(line)
+    return m and int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
 
 
 class Ear:
     """The player's ear on Orca's log: one key at a time, and what Orca said
-    after it, with the moments that Orca took the key and spoke."""
+    after it, in answers (harness.screen_reader: what Orca was about, and
+    what it said then), with the moments that Orca took the key and spoke."""
 
     def __init__(self, game, orca):
         self.game, self.orca = game, orca
         self.keys = 0
         self.heard = []  # (key, what Orca said after it), in order
-        # (what, seconds from the key's press, from its release) to the notification that answers it
+        # (what, seconds from the key's press, from its release) to the announcement that answers it
         self.delays = []
 
-    def press(self, key, what, match, answered=False, silence=None):
-        """Presses `key` and waits for speech that satisfies match(text), the
-        utterances joined by ' | '; returns that text. With `silence`, gives
-        up after that many seconds and returns None."""
-        mark = self.orca.mark()
+    def press(self, key, what, match, answered=False, silence=None, count=True):
+        """Presses `key` and waits for answers that satisfy match(answers);
+        returns them. With `silence`, gives up after that many seconds and
+        returns None. A key not counted is the test's, not the player's."""
+        self.mark = mark = self.orca.mark()
         self.game.key(key)
-        self.keys += 1
+        self.keys += count
         try:
-            said = self.orca.wait_to_say(what, mark, match, timeout=silence or 20)
+            said = self.orca.wait_to_hear(what, mark, match, timeout=silence or 20)
         except harness.Failure:
             if silence is None:
                 raise
             said = None
-        self.heard.append((key, said if said is not None else "(nothing within %g s)" % silence))
+        self.heard.append((key, " | ".join(a.text for a in said) if said is not None else
+                           "(nothing within %g s)" % silence))
         if answered and said is not None:
             self.delays.append((what, *self._delay(mark)))
         return said
 
     def _delay(self, mark):
         """Seconds from Orca taking the key (its press, and its release, when a
-        button clicks) to its speaking the notification, by Orca's own clock."""
+        button clicks) to its speaking the announcement, by Orca's own clock."""
         with self.orca.lock:
             lines = self.orca.lines[mark:]
         taken, kind = {}, None
         for line in lines:
-            if line.startswith("KEYBOARD_EVENT:"):
+            if line.startswith("vvvvv PROCESS ATSPI_KEY_"):
                 kind = "press" if "KEY_PRESSED" in line else "release"
-            elif kind and line.strip().startswith("time="):
-                moment = datetime.datetime.fromtimestamp(float(line.split("=", 1)[1]))
-                taken.setdefault(kind, moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6)
+            elif kind and seconds(line) is not None:
+                taken.setdefault(kind, seconds(line))
                 kind = None
-            m = TIMED.match(line)
-            if m and m.group(4).startswith("notification"):
-                spoken = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
-                return tuple((spoken - taken.get(k, taken["press"])) % 86400 for k in ("press", "release"))
-        raise AssertionError("no notification in: %s" % lines)
-
-
-def notifications(said):
-    return [u[len("notification "):] for u in said.split(" | ") if u.startswith("notification ")]
-
-
-def focus_heard(said):
-    """The control Orca said took the focus, and the place it said, if any."""
-    names = re.findall(r"(?:^| \| )(\S+) push button", said)
-    place = re.search(PLACE, said)
-    return (names[-1] if names else None), (place and (int(place.group(1)) - 1, int(place.group(2)) - 1))
+        announced = next((a for a in self.orca.heard(mark) if a.cause in ANNOUNCED), None)
+        if announced is None:
+            raise AssertionError("no announcement in: %s" % lines)
+        spoken = seconds(announced.line)
+        return tuple((spoken - taken.get(k, taken["press"])) % 86400 for k in ("press", "release"))
 
 
 class Player:
@@ -221,19 +220,39 @@ class Player:
     control Orca last said holds the focus."""
 
     def __init__(self, test, ear):
-        self.test, self.ear = test, ear
+        self.test, self.ear, self.orca = test, ear, ear.orca
         self.cells, self.focus = None, None
         self.asked = 0  # keys spent asking about the board
+        self.checks = []  # (tile, whether Where Am I right after its move gave its old place)
+        self.held = []  # tiles whose old place Orca said as they took the focus, still holding what it read
+        self.was, self.changed = None, 0  # the board before the last move, and its mark in Orca's log
+
+    def focus_heard(self, answers):
+        """The control Orca said took the focus, and the place it said, if any."""
+        names = [name for a in answers if a.cause in FOCUSED or a.cause.startswith("key ")
+                 for name in TAB_ORDER if self.orca.button(name).search(a.text)]
+        place = re.search(PLACE, " ".join(a.text for a in answers))
+        return (names[-1] if names else None), (place and (int(place.group(1)) - 1, int(place.group(2)) - 1))
+
+    def names_said(self, answers):
+        return {name for a in answers for name in TAB_ORDER if self.orca.button(name).search(a.text)}
 
     def focus_key(self, key):
         expect = after_focus_key(self.cells, self.focus, key)
-        said = self.ear.press(key, "%s to take the focus" % expect,
-                              lambda t: button(expect).search(t) and (expect == SHUFFLE or re.search(PLACE, t)))
-        name, place = focus_heard(said)
-        self.test.assertEqual(set(re.findall(r"(?:^| \| )(\S+) push button", said)), {expect}, said)
+        button = self.orca.button(expect)
+        said = self.ear.press(key, "%s to take the focus" % expect, lambda answers: any(
+            a.cause in FOCUSED and button.search(a.text) and (expect == SHUFFLE or re.search(PLACE, a.text))
+            for a in answers))
+        name, place = self.focus_heard(said)
+        self.test.assertEqual(self.names_said(said), {expect}, said)
         if expect != SHUFFLE:
-            self.test.assertEqual(place, divmod(self.cells.index(int(expect)), 4), said)
-        self.test.assertEqual(notifications(said), [], said)
+            at = divmod(self.cells.index(int(expect)), 4)
+            if place != at and self.was and place == divmod(self.was.index(int(expect)), 4) and \
+                    self.orca.holds_since(self.changed):
+                self.held.append(expect)
+            else:
+                self.test.assertEqual(place, at, said)
+        self.test.assertEqual(self.orca.notifications(said), [], said)
         self.focus = expect
 
     def go_to(self, target):
@@ -245,10 +264,12 @@ class Player:
         cells = [0] * 16
         for _ in TAB_ORDER:
             expect = TAB_ORDER[(TAB_ORDER.index(self.focus) + 1) % len(TAB_ORDER)]
-            said = self.ear.press("Tab", expect, lambda t: button(expect).search(t) and
-                                  (expect == SHUFFLE or re.search(PLACE, t)))
+            button = self.orca.button(expect)
+            said = self.ear.press("Tab", expect, lambda answers: any(
+                a.cause in FOCUSED and button.search(a.text) and (expect == SHUFFLE or re.search(PLACE, a.text))
+                for a in answers))
             self.asked += 1
-            name, place = focus_heard(said)
+            name, place = self.focus_heard(said)
             self.test.assertEqual(name, expect, said)
             if name != SHUFFLE:
                 cells[place[0] * 4 + place[1]] = int(name)
@@ -257,45 +278,75 @@ class Player:
 
     def shuffle(self):
         """Presses the focused "Смешать" and learns the deal."""
-        said = self.ear.press("space", "the deal", lambda t: "Новая игра" in t, answered=True)
-        (text,) = notifications(said)
+        said = self.ear.press("space", "the deal", lambda a: any("Новая игра" in t for t in self.orca.notifications(a)),
+                              answered=True)
+        (text,) = self.orca.notifications(said)
         rows = re.findall(r"ряд (\d): (\S+), (\S+), (\S+), ([^;.\s]+)", text)
         if len(rows) == 4:
             self.cells = tuple(0 if n == "пусто" else int(n) for row in rows for n in row[1:])
         else:
             self.cells = self.tab_round()
 
+    def where_am_i(self, tile, what):
+        said = self.ear.press(WHERE_AM_I, what, lambda answers: any(
+            a.cause.startswith("key ") and self.orca.button(str(tile)).search(a.text) and re.search(PLACE, a.text)
+            for a in answers), count=False)
+        return self.focus_heard([a for a in said if a.cause.startswith("key ")])[1]
+
     def move(self, tile):
-        """Presses the focused `tile`; returns what the notification said."""
+        """Presses the focused `tile`; returns what the announcement said.
+        The tile's new place is heard once: in the announcement, or from the
+        screen reader itself as the tile's description changes; and Where Am
+        I then tells it too."""
         expect = slide(self.cells, tile)
-        said = self.ear.press("space", "the move of %d" % tile, lambda t: notifications(t), answered=True)
-        self.test.assertNotIn("push button", said, "the focus is not spoken again")
-        (text,) = notifications(said)
+        place_at = divmod(expect.index(tile), 4)
+
+        def places(answers):
+            """The places said unasked after the key, as (row, column)."""
+            return [(int(r) - 1, int(c) - 1) for a in answers if not a.cause.startswith("key ")
+                    for r, c in re.findall(PLACE, a.text)]
+
+        said = self.ear.press("space", "the move of %d" % tile,
+                              lambda a: self.orca.notifications(a) and (places(a) or self.solved(a)), answered=True)
+        mark = self.ear.mark
+        (text,) = self.orca.notifications(said)
         self.test.assertRegex(text, r"^Сек\.: \d+\.")
+        self.test.assertFalse([a for a in said if a.cause in FOCUSED], "the focus is not spoken again")
         place = re.search(r"(\d+): " + PLACE, text)
         if place:
             self.test.assertEqual(int(place.group(1)), tile, text)
-            heard_at = (int(place.group(2)) - 1, int(place.group(3)) - 1)
-        elif "Собрано" in text:
-            heard_at = divmod(tile, 4)  # where it stands in the opening order
-        else:
-            said = self.ear.press(WHERE_AM_I, "where %d stands" % tile,
-                                  lambda t: button(str(tile)).search(t) and re.search(PLACE, t))
-            self.asked += 1
-            heard_at = focus_heard(said)[1]
-        self.test.assertEqual(heard_at, divmod(expect.index(tile), 4), text)
-        self.cells = expect
+        heard = places(said)
+        if heard:
+            self.test.assertEqual(heard[0], place_at, said)
+        # Where Am I at once: the tile's new place, unless Orca still holds on
+        # to what it read of the tile before the move; then once it has let go.
+        at = self.where_am_i(tile, "where %d stands" % tile)
+        self.checks.append((tile, at != place_at))
+        if at != place_at:
+            self.test.assertEqual(at, divmod(self.cells.index(tile), 4), "neither the old place nor the new")
+            self.test.assertTrue(self.orca.holds_since(mark), "Where Am I gave the old place, read afresh")
+            self.orca.wait_to_forget(mark)
+            self.test.assertEqual(self.where_am_i(tile, "where %d stands, read afresh" % tile), place_at)
+        # Whatever came late: the place is said once in all.
+        harness.settle(lambda: len(self.orca.heard(mark)), quiet=0.2)
+        unasked = places(self.orca.heard(mark))
+        self.test.assertEqual(unasked, [] if self.solved(said) and not unasked else [place_at],
+                              self.orca.heard(mark))
+        self.was, self.changed, self.cells = self.cells, mark, expect
         return text
+
+    def solved(self, answers):
+        return any(t.endswith("Собрано!") for t in self.orca.notifications(answers))
 
     def told(self, key, what):
         """Presses a key that is not to change the board or the focus: a
         word of it ends the wait, else the player waits a second of silence
         to be fairly sure the key was not lost. Returns the word or None."""
-        said = self.ear.press(key, what, lambda t: notifications(t), answered=True, silence=1)
+        said = self.ear.press(key, what, lambda a: self.orca.notifications(a), answered=True, silence=1)
         if said is None:
             return None
-        self.test.assertNotIn("push button", said, "the focus is not spoken again")
-        (text,) = notifications(said)
+        self.test.assertFalse([a for a in said if a.cause in FOCUSED], "the focus is not spoken again")
+        (text,) = self.orca.notifications(said)
         return text
 
 
@@ -307,8 +358,9 @@ class GameByEar(harness.ScreenReaderTest):
 
         mark = orca.mark()
         game.focus()
-        said = orca.wait_to_say("the focused tile", mark, lambda t: button("1").search(t) and re.search(PLACE, t))
-        player.focus = focus_heard(said)[0]
+        said = orca.wait_to_hear("the focused tile", mark, lambda answers: any(
+            a.cause in FOCUSED and orca.button("1").search(a.text) and re.search(PLACE, a.text) for a in answers))
+        player.focus = player.focus_heard(said)[0]
         player.cells = SOLVED  # the window opens on the opening order
         player.go_to(SHUFFLE)
 
@@ -361,6 +413,9 @@ class GameByEar(harness.ScreenReaderTest):
             player.asked - asked - asked_for_win))
         print("keys to know the deal %d, to know the win %d" % (keys_for_deal, asked_for_win))
         print("a press out of line: %r; an arrow at the edge: %r" % (refused, edge))
+        print("Where Am I right after a move: the old place %d times of %d (Orca still held what it read before)" % (
+            sum(old for _, old in player.checks), len(player.checks)))
+        print("a tile taking the focus told its old place (Orca still held what it read): %d times" % len(player.held))
         for i, since in ((1, "press"), (2, "release")):
             delays = [1000 * d[i] for d in ear.delays]
             print("from the key's %s to its notification, in ms: median %.0f, slowest %.0f, over %d; %s" % (
@@ -371,8 +426,9 @@ class GameByEar(harness.ScreenReaderTest):
         self.assertLessEqual(by_ear, 1.05 * sighted)
         self.assertEqual(keys_for_deal, 0)
         self.assertEqual(asked_for_win, 0)
-        self.assertEqual(refused, "Не двигается.")
-        self.assertEqual(edge, "Край доски.")
+        # The words as the game says them; Orca may end them with a full stop.
+        self.assertEqual(refused.removesuffix("."), "Не двигается")
+        self.assertEqual(edge.removesuffix("."), "Край доски")
 
 
 if __name__ == "__main__":

@@ -79,3 +79,4 @@ class ScreenReaderTest(GameTest):
         super().setUp()
         self.orca = Orca(current_desktop())
         self.addCleanup(self.orca.close)
+        self.orca.know_roles(self.game)

@@ -150,17 +150,24 @@ class GameTree:
 class Events:
     """AT-SPI events as a screen reader gets them, e.g.
     Events('object:property-change:accessible-name'), each seen as
-    (type, the source's role name, the source's name)."""
+    (type, the source's role name, the source's name); an announcement with
+    its text, and a changed description with its new text as the event
+    carries it (None where it carries none)."""
 
     def __init__(self, *kinds):
         from gi.repository import Atspi
 
         self.seen = []
         self.kinds = kinds
-        self.listener = Atspi.EventListener.new(
-            lambda e: self.seen.append((e.type, e.source.get_role_name(), e.source.get_name())))
+        self.listener = Atspi.EventListener.new(lambda e: self.seen.append((e.type, e.source.get_role_name(), self._text(e))))
         for kind in kinds:
             self.listener.register(kind)
+
+    @staticmethod
+    def _text(event):
+        if event.type == "object:announcement" or event.type.startswith("object:property-change:accessible-description"):
+            return event.any_data if isinstance(event.any_data, str) else None
+        return event.source.get_name()
 
     def wait(self, what, match, timeout=20.0):
         from gi.repository import GLib

@@ -2,19 +2,31 @@
 screen reader, with a home and settings of its own and its speech sent nowhere
 (silent_speech.py); what it would say is read from its debug log."""
 
+import collections
 import json
 import os
 import re
 import subprocess
 import threading
+import time
 
-from .waits import Failure, wait_for
+from .waits import Failure, settle, wait_for
 
 # The screen reader itself; unshare (and mount, for its /proc) to run it in a
 # process namespace of its own; pgrep, with which Orca looks for the user's
 # other screen readers.
 TOOLS = {"orca": "orca", "unshare": "util-linux", "mount": "mount", "pgrep": "procps"}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
+# What Orca was about when it spoke, as its log tells it, line by line: the
+# event it took from its queue, or the key it was handling.
+# (A key is handled twice: echoed, then acted on; named as its text, "Return"
+# for KP_Enter on Orca 43, or as its key, "KP_Enter" on Orca 48.)
+CAUSE = re.compile(r"EVENT MANAGER: Dequeued (\S+)|^vvvvv (?:PROCESS|CONSUME) ATSPI_KEY_(?:PRESSED|RELEASED)_EVENT: '([^']*)'")
+# The events after which Orca speaks an announcement: Qt's own, or a
+# notification appearing (where a notification stands in for it).
+ANNOUNCED = ("object:announcement", "object:state-changed:showing")
+FOCUSED = ("object:state-changed:focused", "focus:")
+FORGETS = "GENERATOR: Clearing cache."
 # Where Orca finds the silent speech server, by its module's name.
 SPEECH_SERVERS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -56,6 +68,9 @@ def apart():
     raise Failure("Orca cannot be run apart from the user's screen reader: " + "; ".join(tried))
 
 
+Answer = collections.namedtuple("Answer", "cause text line")
+
+
 class Orca:
     """Orca on the desktop, speaking into its log. Its debug output goes to a
     pseudo-terminal, where each line arrives as it is written (to a file it
@@ -75,8 +90,14 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    PYTHONPATH=SPEECH_SERVERS, LANG="C.UTF-8", LANGUAGE="C")
         self.desktop, self.lock = desktop, threading.Lock()
+        self.started = time.monotonic()
         self._start(apart() + ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env)
         wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
+        # Orca 48 goes on to register for the events it listens to, and a
+        # window activated before the game hears of that goes unspoken
+        # (Orca 48 then says the frame without its focus): until its log is
+        # quiet for a moment, Orca has not settled.
+        settle(self.mark, quiet=0.5, timeout=20)
 
     def _start(self, argv, env):
         self.lines = []
@@ -120,9 +141,89 @@ class Orca:
         # Each line is "SPEECH OUTPUT: '<text>'" and then, perhaps, the voice.
         return [m.group(1) for m in map(SPOKEN.search, lines) if m]
 
+    def heard(self, since=0):
+        """What Orca has spoken from line `since` of its log on, in answers: one
+        for each event or key it handled and spoke after, as (cause, text), the
+        cause the event's type ("object:state-changed:focused") or "key " and
+        the key's name, the text its utterances joined by spaces. With the
+        line of the answer's first utterance, for its time."""
+        with self.lock:
+            lines = self.lines[since:]
+        answers, cause, handled = [], None, None
+        for line in lines:
+            m = CAUSE.search(line)
+            if m:
+                cause, handled = m.group(1) or "key " + m.group(2), None
+                continue
+            m = SPOKEN.search(line)
+            if not m:
+                continue
+            if handled is None:
+                handled = [cause, m.group(1), line]
+                answers.append(handled)
+            else:
+                handled[1] += " " + m.group(1)
+        return [Answer(*a) for a in answers]
+
+    def know_roles(self, game):
+        """Takes the words Orca says for the game's roles from AT-SPI, which
+        gives them to Orca: each release's names its own way ("push button",
+        "button")."""
+        self.roles = {acc.get_role(): acc.get_localized_role_name() for acc in game.accessibles()}
+
+    def role(self, role):
+        return self.roles[role]
+
+    def button(self, name):
+        """What Orca says of a push button, not matching a longer name ("11")."""
+        from gi.repository import Atspi
+
+        return re.compile(r"(?<![\w.])%s %s\b" % (re.escape(name), re.escape(self.role(Atspi.Role.PUSH_BUTTON))))
+
+    def notifications(self, answers):
+        """The texts of the announcements among `answers`, without the role
+        name that Orca may say first (of a notification that stands in)."""
+        from gi.repository import Atspi
+
+        role = self.role(Atspi.Role.NOTIFICATION) + " "
+        return [a.text[len(role):] if a.text.startswith(role) else a.text for a in answers if a.cause in ANNOUNCED]
+
+    def wait_to_hear(self, what, since, match, timeout=20):
+        """Waits until the answers from `since` on satisfy match(answers);
+        returns them."""
+        def probe():
+            self._alive()
+            answers = self.heard(since)
+            return answers if match(answers) else None
+
+        try:
+            return wait_for(what, probe, timeout=timeout)
+        except Failure as e:
+            raise Failure("%s; Orca said: %s" % (e, " | ".join("(%s) %s" % a[:2] for a in self.heard(since)))) from None
+
     def mark(self):
         with self.lock:
             return len(self.lines)
+
+    def holds_since(self, since):
+        """Whether Orca may still speak what it read of an object before line
+        `since` of its log, whatever changed since: its speech generator keeps
+        what it read for a while (Orca 48: descriptions, up to 2 s, changes
+        or not), and logs each time it lets go of it. Orca 43 keeps none."""
+        # An Orca that keeps it lets go for the first time within seconds of
+        # starting.
+        keeps = wait_for("Orca to show whether it keeps what it read", lambda: self._said_once(FORGETS) or (
+            time.monotonic() - self.started > 4 and "no"), timeout=10) is True
+        with self.lock:
+            return keeps and not any(FORGETS in line for line in self.lines[since:])
+
+    def _said_once(self, text):
+        with self.lock:
+            return any(text in line for line in self.lines)
+
+    def wait_to_forget(self, since):
+        """Waits until Orca speaks nothing it read before line `since`."""
+        wait_for("Orca to let go of what it read before", lambda: not self.holds_since(since), timeout=10)
 
     def wait_to_say(self, what, since, match, timeout=20):
         """Waits until the speech from `since` on satisfies match(text), the
@@ -143,7 +244,3 @@ class Orca:
             self.proc = None
             self.reader.join(timeout=5)
 
-
-def button(name):
-    """What Orca says of a push button, not matching a longer name ("11")."""
-    return re.compile(r"(?<![\w.])%s push button" % re.escape(name))
