@@ -116,6 +116,14 @@ std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std:
     const auto supported = x.property(root, atom[Supported], XCB_ATOM_ATOM, 4096);
     const auto features = Xcb::values(supported.get(), XCB_ATOM_ATOM);
     if (std::find(features.begin(), features.end(), atom[Request]) == features.end()) return std::nullopt;
+    // fluxbox says it answers the request, but does only once the window is
+    // mapped: not waited for (the frame is centred once it is framed).
+    const auto wm_name = x.atoms<2>({"_NET_WM_NAME", "UTF8_STRING"});
+    const auto name = x.property(wm[0], wm_name[0], wm_name[1], 16);
+    if (name && name->type == wm_name[1] && name->format == 8 &&
+        std::string_view(static_cast<const char*>(xcb_get_property_value(name.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(name.get()))) == "Fluxbox")
+        return std::nullopt;
 
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
