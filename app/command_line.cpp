@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include <QStringList>
+#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,26 +17,17 @@ template <std::size_t n> bool among(const std::array<std::string_view, n>& names
 }
 
 // Russian on the left, English beside it.
-QString help()
-{
-    struct Row {
-        const char* option;
-        QString ru, en;
-    };
-    const Row rows[] = {
-        {"-h, --help", u"эта справка"_s, u"this help"_s},
-        {"-v, --version", u"версия игры"_s, u"the game's version"_s},
-        {"-platform ИМЯ", u"платформа Qt: xcb, wayland"_s, u"Qt's platform: xcb, wayland"_s},
-        {"-display X", u"X-сервер вместо DISPLAY"_s, u"the X server, for DISPLAY"_s},
-    };
-    QString text = u"Использование: brikato [параметры]   Usage: brikato [options]\n"
-                   u"Пятнашки: головоломка 4 × 4.         The Fifteen Puzzle, 4 × 4.\n\n"_s;
-    for (const Row& row : rows)
-        text += u"  "_s + QString::fromUtf8(row.option).leftJustified(16) + row.ru.leftJustified(29) + row.en + u'\n';
-    text += u"\nДругие параметры Qt (-style, -reverse …) тоже действуют; см. man brikato.\n"
-            u"Qt's other options (-style, -reverse …) work too; see man brikato.\n"_s;
-    return text;
-}
+constexpr char help_text[] = R"(Использование: brikato [параметры]   Usage: brikato [options]
+Пятнашки: головоломка 4 × 4.         The Fifteen Puzzle, 4 × 4.
+
+  -h, --help      эта справка                  this help
+  -v, --version   версия игры                  the game's version
+  -platform ИМЯ   платформа Qt: xcb, wayland   Qt's platform: xcb, wayland
+  -display X      X-сервер вместо DISPLAY      the X server, for DISPLAY
+
+Другие параметры Qt (-style, -reverse …) тоже действуют; см. man brikato.
+Qt's other options (-style, -reverse …) work too; see man brikato.
+)";
 
 void print(std::FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
 
@@ -76,6 +67,10 @@ CommandLine answer_command_line(int argc, char** argv)
         // Every option is -name or --name; Qt's take a value after them, or
         // after '=' where Qt reads it so.
         const std::string_view argument = argv[i];
+        if (argument == "--") { // the options end; nothing may follow
+            if (i + 1 < argc) return stop(refuse(argv[i + 1]));
+            break;
+        }
         const std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         if (!argument.starts_with('-') || name.empty() || name.starts_with('-')) return stop(refuse(argv[i]));
         const bool help = name == "h" || name == "help", version = name == "v" || name == "version";
@@ -89,7 +84,7 @@ CommandLine answer_command_line(int argc, char** argv)
         if (name == "platform") line.platform = QString::fromLocal8Bit(argv[i]);
         if (name == "display") line.display = QString::fromLocal8Bit(argv[i]);
     }
-    if (help_asked) return stop(answer(help()));
+    if (help_asked) return stop(answer(QString::fromUtf8(help_text)));
     if (version_asked) return stop(answer(u"brikato "_s + QStringLiteral(BRIKATO_VERSION) + u'\n'));
     return line;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -37,10 +38,14 @@ struct Held {
 std::vector<Held> held;
 // What Qt said as it started, told by each message's kind and category: for
 // each platform it passed over, in turn, whether its plugin was missing (a
-// warning) or was found and could not start (a note); and its other
-// messages about the platform, its reason.
-std::vector<bool> passed_over;
-bool last_passed_over = false;
+// warning) or was found and could not start (a note), and then whether it
+// said why before (a plugin that could not even be loaded says nothing);
+// and its other messages about the platform, its reason.
+struct PassedOver {
+    bool missing, said_why;
+};
+std::vector<PassedOver> passed_over;
+bool last_passed_over = false, said_why = false;
 QStringList reasons;
 
 // What the user asked Qt for: the platforms (-platform, else QT_QPA_PLATFORM;
@@ -183,7 +188,7 @@ QByteArray explain(const QString& fatal)
     // Qt tells of each platform it passes over in turn: the platforms asked
     // for, where there are as many.
     const bool named = std::size_t(asked.size()) == passed_over.size();
-    if (std::all_of(passed_over.begin(), passed_over.end(), [](bool missing) { return missing; })) {
+    if (std::all_of(passed_over.begin(), passed_over.end(), [](PassedOver p) { return p.missing; })) {
         if (!named)
             return line({u"не установлен модуль платформы Qt: установите пакет qt6-qpa-plugins"_s,
                          u"Qt's platform plugin is not installed: install the package qt6-qpa-plugins"_s},
@@ -192,12 +197,16 @@ QByteArray explain(const QString& fatal)
             if (package_of(platform).isEmpty()) return line(missing_plugin(platform), {fatal});
         return line(missing_plugin(asked.constLast()));
     }
-    // The platforms found that did not start: their displays did not let them in.
+    // The platforms found that did not start, and said why: their displays
+    // did not let them in.
     QStringList failed;
-    for (std::size_t i = 0; named && i < passed_over.size(); ++i)
-        if (!passed_over[i]) failed << asked[int(i)];
-    for (const QString& platform : failed)
-        if (!is_x11(platform) && !is_wayland(platform)) return line(could_not_start(platform), reasons);
+    for (std::size_t i = 0; i < passed_over.size(); ++i) {
+        if (passed_over[i].missing) continue;
+        const QString platform = named ? asked[int(i)] : QString();
+        if (!passed_over[i].said_why || (named && !is_x11(platform) && !is_wayland(platform)))
+            return line(could_not_start(platform), reasons + QStringList{fatal});
+        if (named) failed << platform;
+    }
     return line(no_display(displays_of(failed)));
 }
 
@@ -207,11 +216,11 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     if (starting) {
         if (type == QtFatalMsg) fail(explain(text));
         last_passed_over = qstrcmp(context.category, "qt.qpa.plugin") == 0;
-        if (last_passed_over) passed_over.push_back(type == QtWarningMsg);
+        if (last_passed_over) passed_over.push_back({type == QtWarningMsg, std::exchange(said_why, false)});
         // Qt's own categories and its errors; a platform that gives up with
         // a plain warning may end the program right after it.
         if (type == QtCriticalMsg || qstrncmp(context.category, "qt.", 3) == 0) {
-            if (!last_passed_over) reasons << text;
+            if (!last_passed_over) reasons << text, said_why = true;
             if (holding) return held.push_back({type, context.category, text});
         }
     }

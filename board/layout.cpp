@@ -15,7 +15,7 @@ struct Design {
 // the stack, under the whole grid. Tiles stand in reading order from the
 // empty cell in the top-left corner; their order here (and so in the tab
 // chain) is the window's, not the board's.
-constexpr Design grid_controls[] = {
+constexpr Design grid_buttons[] = {
     {"B1", 0, 1, 0},   {"B3", 0, 3, 1},   {"B2", 0, 2, 2},   {"B5", 1, 1, 3},   {"B8", 2, 0, 4},
     {"B9", 2, 1, 5},   {"B11", 2, 3, 6},  {"B10", 2, 2, 7},  {"B4", 1, 0, 8},   {"B7", 1, 3, 9},
     {"B6", 1, 2, 10},  {"B12", 3, 0, 11}, {"B13", 3, 1, 12}, {"B15", 3, 3, 13}, {"B14", 3, 2, 14},
@@ -45,7 +45,7 @@ BoardLayout::BoardLayout(forms::Clock& clock, forms::Random& random) : Form(cloc
     backdrop.set_tab_index(18);
     backdrop.set_font(button_font);
     blank(backdrop);
-    for (const Design& d : grid_controls) {
+    for (const Design& d : grid_buttons) {
         forms::CommandButton& b = add_button(d.name);
         b.set_geometry(column_left(d.column), row_top(d.row), cell, cell);
         b.set_tab_index(d.tab_index);

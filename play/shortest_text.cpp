@@ -6,6 +6,8 @@
 #include <locale>
 #include <sstream>
 
+// The texts grow by appending: a piece prepended to a temporary string makes
+// GCC 12 warn of an overlap that cannot happen (-Wrestrict).
 namespace play {
 namespace {
 
@@ -32,10 +34,14 @@ std::string classic(double value, std::ios_base::fmtflags notation, int decimals
 std::string scientific(const Decimal& d)
 {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        text += '.';
+        text.append(d.digits, 1);
+    }
     text += d.exponent < 0 ? "e-" : "e+";
     if (std::abs(d.exponent) < 10) text += '0';
-    return text + std::to_string(std::abs(d.exponent));
+    text += std::to_string(std::abs(d.exponent));
+    return text;
 }
 
 // `value` (positive) to `count` significant digits, rounded to the nearest.
@@ -43,7 +49,9 @@ Decimal rounded(float value, int count)
 {
     const std::string text = classic(value, std::ios_base::scientific, count - 1);
     const std::size_t e = text.find('e');
-    return {text.substr(0, 1) + (e > 1 ? text.substr(2, e - 2) : ""), std::stoi(text.substr(e + 1))};
+    std::string digits = text.substr(0, 1);
+    if (e > 1) digits.append(text, 2, e - 2);
+    return {digits, std::stoi(text.substr(e + 1))};
 }
 
 // The neighbour one unit away in the last digit, up or down.
@@ -93,12 +101,18 @@ std::string shortest_text(float value)
         fixed = classic(size, std::ios_base::fixed, 0);
     } else if (d.exponent >= 0) {
         const auto point = static_cast<std::size_t>(d.exponent + 1);
-        fixed = d.digits.substr(0, point) + "." + d.digits.substr(point);
+        fixed = d.digits.substr(0, point);
+        fixed += '.';
+        fixed.append(d.digits, point);
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        fixed = "0.";
+        fixed.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        fixed += d.digits;
     }
     const std::string sci = scientific(d);
-    return sign + (fixed.size() <= sci.size() ? fixed : sci);
+    std::string text = sign;
+    text += fixed.size() <= sci.size() ? fixed : sci;
+    return text;
 }
 
 } // namespace play

@@ -210,4 +210,76 @@ TEST_F(AccessibleBoard, AnAnnouncementTakesNoFocusAndLeavesThePictureAsItWas)
 #endif
 }
 
+
+// The form's buttons and label have accessible objects of their own, for
+// their places (forms/qt/accessible_controls.h); in all else they are to be
+// what Qt makes of a plain QPushButton or QLabel in the same state (but for
+// the image interface that Qt gives a label for a picture: the form's labels
+// show text alone; which one holds the focus is left out too). A Qt that
+// changes what its own tell shows here.
+std::vector<std::string> told(QAccessibleInterface* a)
+{
+    const QAccessible::State s = a->state();
+    std::vector<std::string> facts{
+        "role " + std::to_string(a->role()), "name " + a->text(QAccessible::Name).toStdString(),
+        "description " + a->text(QAccessible::Description).toStdString()};
+    const std::pair<const char*, bool> flags[] = {
+        {"disabled", s.disabled},   {"focusable", s.focusable},
+        {"pressed", s.pressed},     {"checkable", s.checkable}, {"checked", s.checked},
+        {"default", s.defaultButton}, {"invisible", s.invisible}, {"offscreen", s.offscreen},
+        {"popup", s.hasPopup},      {"selectable", s.selectable}, {"active", s.active}};
+    for (const auto& [name, on] : flags)
+        if (on) facts.push_back(name);
+    if (QAccessibleActionInterface* actions = a->actionInterface())
+        for (const QString& action : actions->actionNames()) facts.push_back("action " + action.toStdString());
+    for (QAccessible::InterfaceType type :
+         {QAccessible::TextInterface, QAccessible::EditableTextInterface, QAccessible::ValueInterface,
+          QAccessible::ActionInterface, QAccessible::TableInterface, QAccessible::TableCellInterface})
+        if (a->interface_cast(type)) facts.push_back("interface " + std::to_string(type));
+    return facts;
+}
+
+TEST_F(AccessibleBoard, ButtonsAndTheLabelTellWhatQtsOwnWouldButTheirPlaces)
+{
+    QWidget plain;
+    plain.show();
+    for (const char* name : {"B1", "B16", "B0", "shuf"}) {
+        SCOPED_TRACE(name);
+        QPushButton* ours = button(name);
+        auto* twin = new QPushButton(ours->text(), &plain);
+        twin->setEnabled(ours->isEnabled());
+        twin->setFocusPolicy(ours->focusPolicy());
+        twin->setAutoDefault(ours->autoDefault());
+        twin->setAccessibleName(ours->accessibleName());
+        twin->setAccessibleDescription(ours->accessibleDescription());
+        twin->show();
+        EXPECT_EQ(told(accessible(ours)), told(accessible(twin)));
+        ours->setDown(true);
+        twin->setDown(true);
+        EXPECT_EQ(told(accessible(ours)), told(accessible(twin))) << "held down";
+        ours->setDown(false);
+    }
+    // A caption with an '&' (ButtonWidget doubles it for Qt), as Qt tells one.
+    auto* amp = new QPushButton(QStringLiteral("A && B"), &plain);
+    button("shuf")->setText(amp->text());
+    EXPECT_EQ(accessible(button("shuf"))->text(QAccessible::Name), accessible(amp)->text(QAccessible::Name));
+
+    auto* label = window.findChild<QLabel*>("TIM");
+    click("B1");
+    auto* twin = new QLabel(label->text(), &plain);
+    twin->setTextFormat(label->textFormat());
+    twin->show();
+    EXPECT_EQ(told(accessible(label)), told(accessible(twin)));
+}
+
+TEST_F(AccessibleBoard, EachControlIsPlacedWhereItIsOnTheScreen)
+{
+    // At this platform's scale of 1, where Qt's pixels are the screen's.
+    for (const char* name : {"B1", "B0", "shuf"})
+        EXPECT_EQ(accessible(button(name))->rect(),
+                  QRect(button(name)->mapToGlobal(QPoint(0, 0)), button(name)->size()))
+            << name;
+    EXPECT_EQ(accessible(&window)->rect(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+}
+
 } // namespace

@@ -164,7 +164,7 @@ class FailedStartTest(unittest.TestCase):
             server.close()
         shutil.rmtree(cls.folder)
 
-    def start(self, env, game=None, args=(), timeout=60, prefix=(), shell=None):
+    def environment(self, env):
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE",
                                       "QT_QPA_PLATFORM", "QT_QPA_PLATFORM_PLUGIN_PATH", "XAUTHORITY")}
@@ -174,10 +174,13 @@ class FailedStartTest(unittest.TestCase):
             environment["ASAN_OPTIONS"] += ":suppressions=" + os.path.join(os.path.dirname(__file__), "e2e",
                                                                           "asan.supp")
         environment.update(env)
+        return environment
+
+    def start(self, env, game=None, args=(), timeout=60, prefix=(), shell=None):
         # A shell for a redirection of the game's output: the game is "$0".
         command = ["sh", "-c", shell, game or GAME, *args] if shell else [*prefix, game or GAME, *args]
-        return subprocess.run(command, env=environment, capture_output=True, text=True, stdin=subprocess.DEVNULL,
-                              timeout=timeout)
+        return subprocess.run(command, env=self.environment(env), capture_output=True, text=True,
+                              stdin=subprocess.DEVNULL, timeout=timeout)
 
     def test_each_failure_is_one_line_and_status_1(self):
         number = free_display_number()
@@ -238,9 +241,11 @@ class FailedStartTest(unittest.TestCase):
             ("too few open files for Qt's plugins", self.x_session, None, (),
              re.escape("brikato: не хватает открытых файлов: разрешено лишь 4 (ulimit -n), поднимите предел / "
                        "out of open files: only 4 are allowed (ulimit -n), raise the limit"), ("prlimit", "--nofile=4")),
-            ("too few open files for GLib", self.x_session, None, (),
-             OTHERS + re.escape("brikato: не хватает открытых файлов: разрешено лишь 5 (ulimit -n), поднимите предел / "
-                                "out of open files: only 5 are allowed (ulimit -n), raise the limit"),
+            # GLib's own line first: it stops the program with a trap.
+            ("too few open files for GLib", {**self.x_session, "LC_ALL": "C.UTF-8"}, None, (),
+             r"(?:[^\n]*\n)*[^\n]*GLib[^\n]*Too many open files[^\n]*\n"
+             + re.escape("brikato: не хватает открытых файлов: разрешено лишь 5 (ulimit -n), поднимите предел / "
+                         "out of open files: only 5 are allowed (ulimit -n), raise the limit"),
              ("prlimit", "--nofile=5")),
             # Qt's own words on the framebuffer and the DRM device are kept.
             ("a framebuffer that is not there", {"QT_QPA_PLATFORM": f"linuxfb:fb={nowhere}"}, None, (),

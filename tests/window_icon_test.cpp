@@ -26,9 +26,12 @@ std::string first_difference(const QImage& image, const QImage& expected)
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
             if (image.pixel(x, y) != expected.pixel(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ") has 0x" +
-                       QString::number(image.pixel(x, y), 16).toStdString() + ", the PNG 0x" +
-                       QString::number(expected.pixel(x, y), 16).toStdString();
+                return QStringLiteral("(%1, %2) has 0x%3, the PNG 0x%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(image.pixel(x, y), 0, 16)
+                    .arg(expected.pixel(x, y), 0, 16)
+                    .toStdString();
     return "";
 }
 

@@ -133,8 +133,12 @@ def number(text, x, y, t):
     )
 
 
-# The sizes built into the program as its window icon.
-WINDOW_ICON_SIZES = (48,)
+# The sizes built into the program as its window icon, for a desktop to pick
+# from: a task bar's 16 or 24 to a switcher's 64 or 128, and twice the small
+# ones on a screen scaled by 2. Not the 256-pixel one: with more than twice
+# the pixels of all the others together, it cost the start-up some 3 ms (8 %),
+# and a desktop that wants it takes the desktop entry's icon.
+WINDOW_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128)
 HEADER = "window_icon_pixels.h"
 
 

@@ -262,21 +262,52 @@ void FormWindow::centre_on_screen()
     // Centred frame and all, before it is mapped: placed once, where it
     // stays. A frame bigger than the screen keeps its title bar on it.
     if (screen() == nullptr) return;
-    const QRect area = screen()->availableGeometry();
-    if (const auto extents = frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150))) {
-        // The extents come in the platform's pixels, the geometry in Qt's.
-        const qreal ratio = windowHandle()->devicePixelRatio();
-        const QMarginsF frame(extents->left() / ratio, extents->top() / ratio, extents->right() / ratio,
-                              extents->bottom() / ratio);
-        const QPointF corner = frame_corner(QRectF(area), QSizeF(size()).grownBy(frame));
-        setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
-        return;
-    }
-    // No word of the frame that can be believed: the window itself centred
-    // (a compositor may place it as it likes). Placed by its own corner, not
-    // its frame's: Qt would take the frame from the same word it would not
-    // believe either.
-    setGeometry(QRect(frame_corner(QRectF(area), QSizeF(size())).toPoint(), size()));
+    // With no word of the frame that can be believed, the window itself
+    // centred (a compositor may place it as it likes). Placed by its own
+    // corner, not its frame's: Qt would take the frame from the same word it
+    // would not believe either.
+    centre_in(frame_extents_before_mapping(*windowHandle(), std::chrono::milliseconds(150)).value_or(QMargins()));
+    // A window manager that tells of its frame only once it has framed the
+    // window (twm), or then tells of another (icewm, fluxbox), has the frame
+    // centred then, by one move.
+    centre_when_framed_ = !compositor_sizes_windows();
+}
+
+void FormWindow::centre_in(const QMargins& extents)
+{
+    // The extents come in the platform's pixels, the geometry in Qt's.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    const QMarginsF frame(extents.left() / ratio, extents.top() / ratio, extents.right() / ratio,
+                          extents.bottom() / ratio);
+    const QPointF corner = frame_corner(QRectF(screen()->availableGeometry()), QSizeF(size()).grownBy(frame));
+    setGeometry(QRect((corner + QPointF(frame.left(), frame.top())).toPoint(), size()));
+}
+
+bool FormWindow::nativeEvent(const QByteArray& type, void* message, qintptr* result)
+{
+    if (centre_when_framed_ && type == "xcb_generic_event_t" && tells_of_frame(message, *windowHandle()))
+        // Once Qt has seen it too.
+        QTimer::singleShot(0, this, &FormWindow::centre_once_framed);
+    return QWidget::nativeEvent(type, message, result);
+}
+
+void FormWindow::centre_once_framed()
+{
+    if (!centre_when_framed_ || screen() == nullptr) return;
+    const auto extents = frame_extents_once_framed(*windowHandle());
+    if (!extents || extents->isNull()) return;
+    centre_when_framed_ = false;
+    // Where the frame stands now, against where it is to stand: moved by the
+    // difference, whether the frame is not the one the window was placed in
+    // or the window manager did not place the window where it was asked to.
+    const qreal ratio = windowHandle()->devicePixelRatio();
+    const QMarginsF frame(extents->left() / ratio, extents->top() / ratio, extents->right() / ratio,
+                          extents->bottom() / ratio);
+    const QRectF now = QRectF(geometry()).marginsAdded(frame);
+    const QPointF wanted = frame_corner(QRectF(screen()->availableGeometry()), now.size());
+    const QPoint by = (wanted - now.topLeft()).toPoint();
+    // (A pixel is the rounding of a half.)
+    if (std::abs(by.x()) > 1 || std::abs(by.y()) > 1) setGeometry(geometry().translated(by));
 }
 
 bool FormWindow::focusNextPrevChild(bool next)

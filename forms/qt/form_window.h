@@ -4,6 +4,7 @@
 // sized from the form's points at the screen's logical DPI. The window keeps
 // no state of its own: a widget moves, changes its text or takes the focus
 // only because the form says its control did.
+#include <QMargins>
 #include <QMetaObject>
 #include <QWidget>
 #include <string>
@@ -37,6 +38,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Wherever the window is bigger than the form, the form stays centred in it.
     void resizeEvent(QResizeEvent* event) override;
+    // Under X11, what the window manager says of the window's frame once it
+    // has framed it.
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
     void control_moved(const Control& control) override;
@@ -62,6 +66,12 @@ private:
     void watch_screen();
     void screen_changed();
     void centre_on_screen();
+    // Places the window so that in a frame of these extents (in the
+    // platform's pixels) it is centred.
+    void centre_in(const QMargins& extents);
+    // Once the window manager has framed a window that was placed without
+    // knowing its frame: the frame centred.
+    void centre_once_framed();
     void report_failure(const FailureReport& report);
     void write_texts_legibly();
 
@@ -73,6 +83,8 @@ private:
     // Under X11, back from maximised or fullscreen before the window manager
     // has restored the window's size.
     bool fix_size_when_restored_ = false;
+    // Under X11, until the window manager has framed the window.
+    bool centre_when_framed_ = false;
     // The form's size on this screen, and where its top left is in the window.
     QSize form_size_;
     QPoint origin_;

@@ -116,6 +116,14 @@ std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std:
     const auto supported = x.property(root, atom[Supported], XCB_ATOM_ATOM, 4096);
     const auto features = Xcb::values(supported.get(), XCB_ATOM_ATOM);
     if (std::find(features.begin(), features.end(), atom[Request]) == features.end()) return std::nullopt;
+    // fluxbox says it answers the request, but does only once the window is
+    // mapped: not waited for (the frame is centred once it is framed).
+    const auto wm_name = x.atoms<2>({"_NET_WM_NAME", "UTF8_STRING"});
+    const auto name = x.property(wm[0], wm_name[0], wm_name[1], 16);
+    if (name && name->type == wm_name[1] && name->format == 8 &&
+        std::string_view(static_cast<const char*>(xcb_get_property_value(name.get())),
+                         static_cast<std::size_t>(xcb_get_property_value_length(name.get()))) == "Fluxbox")
+        return std::nullopt;
 
     xcb_client_message_event_t request;
     std::memset(&request, 0, sizeof request);
@@ -143,12 +151,72 @@ std::optional<QMargins> frame_extents_before_mapping(const QWindow& window, std:
     }
 }
 
+std::optional<QMargins> frame_extents_once_framed(const QWindow& window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+    const Xcb x(x11->connection());
+    auto* c = x.connection();
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    const auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, client), nullptr));
+    const auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr));
+    if (!tree || !geometry) return std::nullopt;
+    const QSize screen = root_size(c, tree->root);
+    const QSize own_size(geometry->width, geometry->height);
+
+    const auto extents = x.atoms<1>({"_NET_FRAME_EXTENTS"})[0];
+    if (extents != XCB_ATOM_NONE) {
+        const auto reply = x.property(client, extents, XCB_ATOM_CARDINAL, 4);
+        const auto v = Xcb::values(reply.get(), XCB_ATOM_CARDINAL);
+        if (v.size() == 4) { // left, right, top, bottom
+            if (!plausible_extents(v[0], v[2], v[1], v[3], screen, own_size)) return std::nullopt;
+            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                            static_cast<int>(v[3]));
+        }
+    }
+    // Else the window it is in: the ancestor that is a child of the root.
+    xcb_window_t frame = client;
+    for (xcb_window_t parent = tree->parent; parent != tree->root && parent != XCB_WINDOW_NONE;) {
+        frame = parent;
+        const auto up = own(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+        if (!up) return std::nullopt;
+        parent = up->parent;
+    }
+    if (frame == client) return std::nullopt;
+    const auto outer = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    const auto inside = own(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, frame, 0, 0), nullptr));
+    if (!outer || !inside) return std::nullopt;
+    const int left = inside->dst_x + outer->border_width, top = inside->dst_y + outer->border_width;
+    const int right = outer->width + 2 * outer->border_width - left - geometry->width;
+    const int bottom = outer->height + 2 * outer->border_width - top - geometry->height;
+    if (std::min({left, top, right, bottom}) < 0 ||
+        !plausible_extents(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
+                           static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(bottom), screen, own_size))
+        return std::nullopt;
+    return QMargins(left, top, right, bottom);
+}
+
+bool tells_of_frame(const void* event, const QWindow& window)
+{
+    const auto* e = static_cast<const xcb_generic_event_t*>(event);
+    const auto client = static_cast<xcb_window_t>(window.winId());
+    switch (e->response_type & 0x7F) {
+    case XCB_REPARENT_NOTIFY: return reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window == client;
+    case XCB_PROPERTY_NOTIFY: return reinterpret_cast<const xcb_property_notify_event_t*>(e)->window == client;
+    default: return false;
+    }
+}
+
 #else
 
 std::optional<QMargins> frame_extents_before_mapping(const QWindow&, std::chrono::milliseconds)
 {
     return std::nullopt;
 }
+
+std::optional<QMargins> frame_extents_once_framed(const QWindow&) { return std::nullopt; }
+
+bool tells_of_frame(const void*, const QWindow&) { return false; }
 
 #endif
 

@@ -121,5 +121,48 @@ class Accessibility(harness.GameTest):
         places_told()
 
 
+class Extents(unittest.TestCase):
+    """Every control's extents, on the screen and in its window, are where it
+    is drawn, within 2 pixels, whatever Qt's scale: the screen's Xft.dpi or
+    QT_SCALE_FACTOR. A magnifier following the focus, a screen reader's
+    mouse review and anything that clicks by extents find the control where
+    the eye does."""
+
+    CASES = (("96 dpi", "96", None), ("144 dpi", "144", None), ("192 dpi", "192", None),
+             ("QT_SCALE_FACTOR=1.5", "96", "1.5"), ("QT_SCALE_FACTOR=2", "96", "2"))
+
+    def test_extents_are_where_each_control_is_drawn(self):
+        self.addCleanup(desktop.merge_resource, "Xft.dpi: 96")
+        for what, dpi, factor in self.CASES:
+            with self.subTest(what):
+                desktop.merge_resource("Xft.dpi: " + dpi)
+                game = desktop.launch(harness.program(), **({"QT_SCALE_FACTOR": factor} if factor else {}))
+                try:
+                    self.check(game)
+                finally:
+                    game.close()
+
+    def check(self, game):
+        from gi.repository import Atspi
+
+        wx, wy, _, _ = game.geometry()
+        drawn = {name: game.rect_px(cell_rect(col, row))
+                 for row, names in enumerate(OPENING) for col, name in enumerate(names) if name}
+        drawn[SHUFFLE] = game.rect_px(SHUFFLE_RECT)
+        drawn[EMPTY] = game.rect_px(cell_rect(0, 0))
+        buttons = game.buttons()
+        (backdrop,) = buttons.pop("")
+        objects = dict(buttons, backdrop=backdrop, label=game.label())
+        drawn["backdrop"] = game.rect_px((72, 42, 96, 96))
+        drawn["label"] = game.rect_px(LABEL_RECT)
+        for name, acc in objects.items():
+            left, top, right, bottom = drawn[name]
+            for coords, (ox, oy) in ((Atspi.CoordType.SCREEN, (wx, wy)), (Atspi.CoordType.WINDOW, (0, 0))):
+                r = acc.get_extents(coords)
+                got, want = (r.x, r.y, r.width, r.height), (ox + left, oy + top, right - left, bottom - top)
+                self.assertLessEqual(max(abs(g - w) for g, w in zip(got, want)), 2,
+                                     "%s in %s coordinates: %s, drawn at %s" % (name, coords.value_nick, got, want))
+
+
 if __name__ == "__main__":
     unittest.main()

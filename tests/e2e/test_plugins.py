@@ -1,6 +1,6 @@
 """What the game loads as it starts, seen from outside the running program:
-its window icon is the shipped 48-pixel PNG, yet no image-format plugin is
-loaded or even looked through for it; and no input-method plugin is loaded,
+its window icon is the shipped PNGs, every size a desktop picks from, yet no image-format plugin is loaded or even looked through for
+them; and no input-method plugin is loaded,
 on X11 or on Wayland (the game takes no text), unless the environment names
 one, which is then loaded as in any Qt program."""
 
@@ -10,8 +10,12 @@ import unittest
 import harness
 from harness import wait_for
 
-ICON_PNG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons", "48x48",
-                        "io.github.brikato.Brikato.png")
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons")
+# The sizes a desktop picks from, from a task bar's 16 to a switcher's 128
+# (the 256-pixel picture, which would cost the start-up time, it takes from
+# the desktop entry's icon).
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128)
+ICON_PNGS = [os.path.join(ICONS, "%dx%d" % (n, n), "io.github.brikato.Brikato.png") for n in ICON_SIZES]
 
 desktop = None
 socket = None  # weston's
@@ -80,14 +84,15 @@ class Plugins(unittest.TestCase):
     def test_the_icon_is_the_shipped_picture_and_no_image_plugin_is_looked_through(self):
         game = desktop.launch(harness.program(), QT_DEBUG_PLUGINS="1")
         self.addCleanup(game.close)
-        size, expected = png_pixels(ICON_PNG)
+        pngs = dict(png_pixels(path) for path in ICON_PNGS)
         icons = wait_for("the window's icon", lambda: window_icon(game))
-        self.assertEqual(list(icons), [size])
-        for i, (got, want) in enumerate(zip(icons[size], expected)):
-            (got_alpha, got_colour), (want_alpha, want_colour) = premultiplied(got), premultiplied(want)
-            self.assertEqual(got_alpha, want_alpha, "alpha at %d,%d" % (i % size[0], i // size[0]))
-            self.assertLessEqual(max(abs(g - w) for g, w in zip(got_colour, want_colour)), 1,
-                                 "colour at %d,%d: %08x, not %08x" % (i % size[0], i // size[0], got, want))
+        self.assertEqual(sorted(icons), sorted(pngs))
+        for size, expected in pngs.items():
+            for i, (got, want) in enumerate(zip(icons[size], expected)):
+                (got_alpha, got_colour), (want_alpha, want_colour) = premultiplied(got), premultiplied(want)
+                self.assertEqual(got_alpha, want_alpha, "%s: alpha at %d,%d" % (size, i % size[0], i // size[0]))
+                self.assertLessEqual(max(abs(g - w) for g, w in zip(got_colour, want_colour)), 1, "%s: colour at %d,%d:"
+                                     " %08x, not %08x" % (size, i % size[0], i // size[0], got, want))
 
         plugins = mapped_plugins(game.proc.pid)
         self.assertIn("platforms/libqxcb.so", plugins)  # the check sees Qt's plugins at all

@@ -10,6 +10,8 @@ The parts, by what each drives:
   pictures       the screen's pixels and the game's colours
   openbox        a window manager on the X server
   weston         a Wayland compositor, and the game on it
+  window_managers the X11 window managers of Debian's desktops
+  sway           sway, the tiling Wayland compositor
   screen_reader  Orca, its speech read from its log
   processes      how each is started, logged and stopped
   tools          what a missing tool means (need_tools)
@@ -35,6 +37,10 @@ from .session import current as current_desktop
 from .tools import TOOLS, need_tools, program
 from .waits import Failure, settle, wait_for
 from .weston import TOOLS as WAYLAND_TOOLS
+from .sway import TOOLS as SWAY_TOOLS
+from .sway import Sway
+from .window_managers import TOOLS as WINDOW_MANAGER_TOOLS
+from .window_managers import WINDOW_MANAGERS, start_window_manager
 from .weston import WaylandGame, start_weston, wayland_screenshot
 
 __all__ = [
@@ -48,6 +54,8 @@ __all__ = [
     "TOOLS", "need_tools", "program",
     "Failure", "settle", "wait_for",
     "WAYLAND_TOOLS", "WaylandGame", "start_weston", "wayland_screenshot",
+    "WINDOW_MANAGER_TOOLS", "WINDOW_MANAGERS", "start_window_manager",
+    "SWAY_TOOLS", "Sway",
     "GameTest", "ScreenReaderTest",
 ]
 

@@ -46,7 +46,7 @@ def need_tools(tools=None):
     same variable (cmake/MissingTool.cmake, tests/needs_tool.h)."""
     missing, packages = [], []
     for tool, package in {**TOOLS, **(tools or {})}.items():
-        if not (os.access(tool, os.R_OK if tool.endswith((".so", ".typelib")) else os.X_OK) if tool.startswith("/") else shutil.which(tool)):
+        if not (os.access(tool, os.R_OK if tool.endswith((".so", ".typelib", ".xml")) else os.X_OK) if tool.startswith("/") else shutil.which(tool)):
             missing.append("%s (Debian package %s)" % (tool, package))
             packages.append(package)
     for module, package in (("gi", "python3-gi"), ("Xlib", "python3-xlib")):
