@@ -215,8 +215,20 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     std::lock_guard lock(guard_mutex);
     if (starting) {
         if (type == QtFatalMsg) fail(explain(text));
-        last_passed_over = qstrcmp(context.category, "qt.qpa.plugin") == 0;
+        const bool about_plugin = qstrcmp(context.category, "qt.qpa.plugin") == 0;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // From Qt 6.5 the X11 plugin that did not start comes with a hint, a
+        // warning of the same category, just before the note that tells it.
+        if (about_plugin && type == QtInfoMsg && last_passed_over && passed_over.back().missing)
+            said_why = passed_over.back().said_why, passed_over.pop_back();
+#endif
+        last_passed_over = about_plugin;
         if (last_passed_over) passed_over.push_back({type == QtWarningMsg, std::exchange(said_why, false)});
+        // A plugin's own warning in Qt's default category (Qt 6.8's Wayland
+        // plugin) is shown as it comes, and says why all the same.
+        const bool plain = context.category == nullptr || *context.category == '\0'
+                           || qstrcmp(context.category, "default") == 0;
+        if (type == QtWarningMsg && plain) said_why = true;
         // Qt's own categories and its errors; a platform that gives up with
         // a plain warning may end the program right after it.
         if (type == QtCriticalMsg || qstrncmp(context.category, "qt.", 3) == 0) {

@@ -20,8 +20,11 @@ WINDOW_MANAGERS = {
 }
 # KWin draws its frames with Plasma's own decoration, as on a Plasma desktop;
 # marco does not start without the MATE settings it reads.
+# Breeze's frames: Plasma 5's plugin (Debian 12), or Plasma 6's (Debian 13).
+BREEZE_FRAMES = ("/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so",
+                 "/usr/lib/x86_64-linux-gnu/qt6/plugins/org.kde.kdecoration3/org.kde.breeze.so")
 TOOLS = dict({argv[0]: package for argv, package in WINDOW_MANAGERS.values()}, **{
-    "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so": "breeze",
+    next((path for path in BREEZE_FRAMES if os.path.exists(path)), BREEZE_FRAMES[0]): "breeze",
     "/usr/share/glib-2.0/schemas/org.mate.peripherals-mouse.gschema.xml": "mate-settings-daemon-common"})
 
 
