@@ -17,7 +17,7 @@ import time
 import unittest
 
 import harness
-from harness import processes, wait_for
+from harness import wait_for
 
 desktop = None
 
@@ -26,27 +26,6 @@ def setUpModule():
     global desktop
     desktop = harness.open_desktop(dict(harness.WINDOW_MANAGER_TOOLS, **harness.WAYLAND_TOOLS, **harness.SWAY_TOOLS,
                                         mutter="mutter", kwin_wayland="kwin-wayland"))
-
-
-class Screen(harness.Desktop):
-    """An X server of its own, on the suite's desktop's buses."""
-
-    def __init__(self):
-        processes.Processes.__init__(self, "brikato-wm-")
-        self.launches = 0
-        self.env = dict(desktop.env)
-        try:
-            self._start_x("1280x1024")
-        except BaseException:
-            self.close()
-            raise
-
-    def close(self):
-        for proc in reversed(list(self.procs)):
-            self.stop(proc)
-        shutil.rmtree(self.dir, ignore_errors=True)
-        if self in processes._open:
-            processes._open.remove(self)
 
 
 def frame_and_work_area(screen, window):
@@ -73,7 +52,7 @@ class WindowManagers(unittest.TestCase):
     def test_the_frame_comes_up_centred_on_the_work_area_under_each(self):
         for name in harness.WINDOW_MANAGERS:
             with self.subTest(window_manager=name):
-                screen = Screen()
+                screen = harness.Screen(desktop, prefix="brikato-wm-")
                 self.addCleanup(screen.close)
                 harness.start_window_manager(screen, name)
                 game = screen.launch(harness.program())

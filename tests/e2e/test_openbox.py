@@ -6,14 +6,12 @@ back from being minimised as it was, and end cleanly when the window manager
 closes it. On a screen smaller than the window, the frame's top-left corner
 is on the screen, so that its title bar and "Смешать" can be reached."""
 
-import shutil
 import subprocess
 import time
 import unittest
 
 import harness
 from harness import OPENING, SHUFFLE_RECT, TITLE, cell_rect, settle, wait_for
-from harness import processes
 
 desktop = None
 
@@ -211,30 +209,18 @@ class Fullscreen(harness.GameTest):
         self.assertEqual(game.board()[0][:2], ("1", ""))
 
 
-class SmallScreen(harness.Desktop):
+class SmallScreen(harness.Screen):
     """An X server of its own whose screen is `width` x `height`, with openbox
     on it, on the suite's desktop's buses (the accessibility bus that this
     process talks to)."""
 
     def __init__(self, width, height):
-        processes.Processes.__init__(self, "brikato-small-")
-        self.launches = 0
-        self.env = dict(desktop.env)
+        super().__init__(desktop, "%dx%d" % (width, height), "brikato-small-")
         try:
-            self._start_x("%dx%d" % (width, height))
             harness.start_openbox(self)
         except BaseException:
             self.close()
             raise
-
-    def close(self):
-        # Its own processes only: the suite's desktop and its buses stay.
-        for proc in reversed(list(self.procs)):
-            self.stop(proc)
-        shutil.rmtree(self.dir, ignore_errors=True)
-        if self in processes._open:
-            processes._open.remove(self)
-
 
 class SmallScreens(unittest.TestCase):
     """A frame bigger than the screen has its top-left corner on it: the

@@ -32,7 +32,7 @@ from .openbox import start_openbox
 from .pictures import BLUE, GREY, PINK, Picture, PixbufPicture, cell_colour, x_picture
 from .screen_reader import TOOLS as ORCA_TOOLS
 from .screen_reader import Orca
-from .session import Desktop, open_desktop
+from .session import Desktop, Screen, open_desktop
 from .session import current as current_desktop
 from .tools import TOOLS, need_tools, program
 from .waits import Failure, settle, wait_for
@@ -50,7 +50,7 @@ __all__ = [
     "OPENBOX_RC", "OPENBOX_TOOLS", "start_openbox",
     "BLUE", "GREY", "PINK", "Picture", "PixbufPicture", "cell_colour", "x_picture",
     "ORCA_TOOLS", "Orca",
-    "Desktop", "open_desktop", "current_desktop",
+    "Desktop", "Screen", "open_desktop", "current_desktop",
     "TOOLS", "need_tools", "program",
     "Failure", "settle", "wait_for",
     "WAYLAND_TOOLS", "WaylandGame", "start_weston", "wayland_screenshot",

@@ -4,6 +4,7 @@ does; and the X server's resources and input through xdotool."""
 
 import os
 import re
+import shutil
 import subprocess
 import unittest
 
@@ -127,6 +128,29 @@ class Desktop(Processes):
         """The game started on this desktop's X server, with more environment."""
         self.launches += 1
         return Game(self, program, env, "brikato-%d" % self.launches)
+
+
+class Screen(Desktop):
+    """An X server of its own whose screen is `size` ("WxH"), on the buses of
+    the desktop `on` (the accessibility bus that this process talks to)."""
+
+    def __init__(self, on, size="1280x1024", prefix="brikato-screen-"):
+        Processes.__init__(self, prefix)
+        self.launches = 0
+        self.env = dict(on.env)
+        try:
+            self._start_x(size)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        # Its own processes only: the desktop's and its buses stay.
+        for proc in reversed(list(self.procs)):
+            self.stop(proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self in processes._open:
+            processes._open.remove(self)
 
 
 def open_desktop(tools=None):
