@@ -5,6 +5,12 @@
 #include <ios>
 #include <locale>
 #include <sstream>
+#include <version>
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#include <charconv>
+#define BRIKATO_HAVE_FLOAT_TO_CHARS 1
+#endif
 
 // The texts grow by appending: a piece prepended to a temporary string makes
 // GCC 12 warn of an overlap that cannot happen (-Wrestrict).
@@ -88,6 +94,16 @@ Decimal shortest(float value)
 } // namespace
 
 std::string shortest_text(float value)
+{
+#ifdef BRIKATO_HAVE_FLOAT_TO_CHARS
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+#else
+    return shortest_text_by_hand(value);
+#endif
+}
+
+std::string shortest_text_by_hand(float value)
 {
     const std::string sign = std::signbit(value) ? "-" : "";
     if (std::isnan(value)) return sign + "nan";

@@ -1,6 +1,7 @@
 #pragma once
-// A float in the fewest characters that read back as it, as std::to_chars
-// writes it; some standard libraries (libc++ before 14) lack that for float.
+// A float in the fewest characters that read back as it: std::to_chars's
+// text. Some standard libraries (libc++ before 14) lack that for float; for
+// them the same text is worked out by hand.
 #include <string>
 
 namespace play {
@@ -10,5 +11,9 @@ namespace play {
 // "-5.9604645e-08"); a whole number longer than those digits is written
 // exactly ("123456792"). Written the same in every locale.
 std::string shortest_text(float value);
+
+// The same text worked out by hand, without std::to_chars: what
+// shortest_text gives where the library has no to_chars for float.
+std::string shortest_text_by_hand(float value);
 
 } // namespace play

@@ -1,5 +1,6 @@
-// A float in its shortest text, as std::to_chars writes it: the tests compare
-// with std::to_chars itself wherever the standard library has it for float.
+// A float in its shortest text, as std::to_chars writes it, and the same
+// worked out by hand for the libraries without it: the tests hold both to the
+// same texts, and the hand's to std::to_chars wherever the library has it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +37,10 @@ TEST(ShortestText, FewestDigitsInTheShorterNotation)
         {std::numeric_limits<float>::infinity(), "inf"}, {-std::numeric_limits<float>::infinity(), "-inf"},
         {std::numeric_limits<float>::quiet_NaN(), "nan"}, {-std::numeric_limits<float>::quiet_NaN(), "-nan"},
     };
-    for (const Case& c : cases) EXPECT_EQ(play::shortest_text(c.value), c.text);
+    for (const Case& c : cases) {
+        EXPECT_EQ(play::shortest_text(c.value), c.text);
+        EXPECT_EQ(play::shortest_text_by_hand(c.value), c.text);
+    }
 }
 
 TEST(ShortestText, TheSameInEveryLocale)
@@ -51,8 +55,10 @@ TEST(ShortestText, TheSameInEveryLocale)
         } catch (const std::runtime_error&) {
             continue; // not installed here
         }
-        EXPECT_EQ(play::shortest_text(1.5f), "1.5") << name;
-        EXPECT_EQ(play::shortest_text(-0x1p-24f), "-5.9604645e-08") << name;
+        for (const auto text : {play::shortest_text, play::shortest_text_by_hand}) {
+            EXPECT_EQ(text(1.5f), "1.5") << name;
+            EXPECT_EQ(text(-0x1p-24f), "-5.9604645e-08") << name;
+        }
     }
 }
 
@@ -79,7 +85,7 @@ TEST(ShortestText, WritesWhatToCharsWrites)
     for (const float value : values) {
         char text[64];
         const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        ASSERT_EQ(play::shortest_text(value), std::string(text, end)) << std::hexfloat << value;
+        ASSERT_EQ(play::shortest_text_by_hand(value), std::string(text, end)) << std::hexfloat << value;
     }
 }
 #endif
