@@ -7,7 +7,8 @@ the manager tells of its frame before the window is mapped (openbox, xfwm4,
 metacity), tells of another frame than it draws (icewm, fluxbox, KWin), or
 tells of none (twm). On Wayland the compositors that tile: mutter and KWin
 nested on the X server, where super+Left (Meta+Left) tiles the window to
-the output's left half and again puts it back, and sway, which tiles every
+the output's left half, and the same key again (mutter) or a drag by the
+title bar (KWin) puts it back, and sway, which tiles every
 window: the window takes its tile's size with the board centred in it, and
 plays; put back, or floating, it has the board's size."""
 
@@ -160,15 +161,33 @@ class Tiling(unittest.TestCase):
         time.sleep(0.3)
         desktop.xdotool("key", keys)
 
-    def tiles_and_restores(self, game, keys):
+    def drag_title_bar(self):
+        """Drags the window, tiled to the output's left half (the output
+        being at the screen's corner), by the middle of its title bar
+        down and to the right, as a user takes a tiled window out of its
+        tile with the pointer."""
+        desktop.xdotool("mousemove", "--sync", 250, 12)
+        desktop.xdotool("mousedown", 1)
+        for x in range(260, 600, 20):
+            desktop.xdotool("mousemove", "--sync", x, x // 2)
+            time.sleep(0.05)
+        desktop.xdotool("mouseup", 1)
+
+    def tiles_and_restores(self, game, keys, restore=None):
+        """Tiles the window with keys, plays a move in its tile, and puts
+        it back: with restore, or by the same keys again."""
         self.key(keys)
         size = wait_for("the window tiled", lambda: (lambda s: s if s != DESIGNED else None)(window_and_board(game)[0]),
                         timeout=10)
         self.board_centred_in(game, size)
         game.press(game.buttons()["1"])
         wait_for("1 sliding", lambda: game.board()[0][:2] == ("1", ""))
-        self.key(keys)  # the same key again puts it back
+        if restore:
+            restore()
+        else:
+            self.key(keys)
         self.board_centred_in(game, DESIGNED)
+        self.assertEqual(game.board()[0][:2], ("1", ""))
         return size
 
     def test_gnome_mutter_tiles_with_super_left(self):
@@ -188,7 +207,9 @@ class Tiling(unittest.TestCase):
             argv[0] = os.path.join(desktop.dir, "kwin_wayland")
             shutil.copy(shutil.which("kwin_wayland"), argv[0])
             game = self.nested("kwin_wayland", argv, "wayland-kwin")
-        width, height = self.tiles_and_restores(game, "super+Left")
+        # KWin 5 puts the window back on Meta+Left again, KWin 6 (Plasma 6)
+        # keeps it in its tile there; both let it go when it is dragged away.
+        width, height = self.tiles_and_restores(game, "super+Left", restore=self.drag_title_bar)
         self.assertLess(width, height, "half of the output")
 
 
