@@ -145,11 +145,12 @@ class Orca:
         """What Orca has spoken from line `since` of its log on, in answers: one
         for each event or key it handled and spoke after, as (cause, text), the
         cause the event's type ("object:state-changed:focused") or "key " and
-        the key's name, the text its utterances joined by spaces. With the
-        line of the answer's first utterance, for its time."""
+        the key's name, the text its utterances joined by spaces; the cause
+        is empty for speech whose event or key came before line `since`. With
+        the line of the answer's first utterance, for its time."""
         with self.lock:
             lines = self.lines[since:]
-        answers, cause, handled = [], None, None
+        answers, cause, handled = [], "", None
         for line in lines:
             m = CAUSE.search(line)
             if m:
