@@ -56,7 +56,7 @@ Both source, undo;
 QString x_display;
 
 // The lines that a signal writes, made beforehand.
-QByteArray out_of_files_line, broke_off_line, time_out_line;
+QByteArray out_of_files_line, broke_off_line, time_out_line, crashed_line;
 
 QByteArray line(const Both& problem, const QStringList& qt_reason = {})
 {
@@ -86,8 +86,13 @@ bool out_of_files()
     _exit(1);
 }
 
-// The time limit, and GLib's end where it cannot go on (a trap).
-void on_signal(int number) { fail(number == SIGALRM ? time_out_line : broke_off_line); }
+// The time limit, GLib's end where it cannot go on (a trap), and a platform
+// plugin that crashes as it starts (Qt 6.4's Wayland plugin, now and then,
+// when the compositor closes the connection at once).
+void on_signal(int number)
+{
+    fail(number == SIGALRM ? time_out_line : number == SIGTRAP ? broke_off_line : crashed_line);
+}
 
 Both either(const QString& ru, const QString& en) { return undo.ru.isEmpty() ? Both{} : Both{ru + undo.ru, en + undo.en}; }
 QString in_brackets(const QString& text) { return text.isEmpty() ? QString() : u" ("_s + text + u')'; }
@@ -264,6 +269,10 @@ StartGuard::StartGuard(const CommandLine& command_line)
                            u"the start broke off (SIGTRAP): the message above says why"_s});
     const std::vector<Display> displays = displays_of(asked);
     const Both named = labels(displays);
+    crashed_line = line(Both{u"Qt упал при запуске (SIGSEGV)"_s, u"Qt crashed as it started (SIGSEGV)"_s}
+                        + (displays.empty() ? either(u": "_s, u": "_s)
+                                            : Both{u": проверьте графический дисплей ("_s + named.ru + u')',
+                                                   u": check the graphical display ("_s + named.en + u')'}));
     time_out_line = line(Both{u"Qt не запустился за "_s + limit + u" с"_s, u"Qt did not start within "_s + limit + u" s"_s}
                          + (displays.empty() ? either(u": "_s, u": "_s)
                                              : Both{u": не ответили графический дисплей ("_s + named.ru
@@ -283,6 +292,7 @@ StartGuard::StartGuard(const CommandLine& command_line)
     // the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTRAP, on_signal);
+    std::signal(SIGSEGV, on_signal);
     std::signal(SIGALRM, on_signal);
     alarm(time_limit);
 }
@@ -313,6 +323,7 @@ void StartGuard::window_opened()
     alarm(0);
     std::signal(SIGALRM, SIG_DFL);
     std::signal(SIGTRAP, SIG_DFL);
+    std::signal(SIGSEGV, SIG_DFL);
 }
 
 } // namespace app

@@ -14,11 +14,13 @@ Needs Xvfb (xvfb) and xauth (xauth), on PATH.
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 GAME, X11_PLUGIN, QT_OPTIONS = (os.path.abspath(sys.argv.pop(1)) for _ in range(3))
@@ -42,6 +44,11 @@ def no_x_server(display):
 def wayland_gone(display):
     return re.escape(f"{RU_NO_DISPLAY.format(f'WAYLAND_DISPLAY={display}')} или уберите QT_QPA_PLATFORM / "
                      f"{EN_NO_DISPLAY.format(f'WAYLAND_DISPLAY={display}')}, or unset QT_QPA_PLATFORM")
+
+
+def crashed(display):
+    return re.escape(f"brikato: Qt упал при запуске (SIGSEGV): проверьте графический дисплей ({display}) / "
+                     f"Qt crashed as it started (SIGSEGV): check the graphical display ({display})")
 
 
 def no_answer(displays):
@@ -241,11 +248,15 @@ class FailedStartTest(unittest.TestCase):
             # Qt's Wayland plugin ends the program itself, after its own line
             # (and, where it got as far as a screen, its note on that).
             # (Qt 6.8's gives up without a word: then our line names the display.)
+            # Now and then Qt 6.4's crashes instead, on a busy machine: then our
+            # line says so, after Qt's lines.
             ("a compositor that takes the connection and closes it",
              {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": closing_wayland}, None, (),
-             OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(closing_wayland)),
+             OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(closing_wayland) + "|" + OTHERS
+             + crashed(f"WAYLAND_DISPLAY={closing_wayland}")),
             ("WAYLAND_DISPLAY naming an X server", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": x_socket}, None,
-             (), OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(x_socket)),
+             (), OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(x_socket) + "|" + OTHERS
+             + crashed(f"WAYLAND_DISPLAY={x_socket}")),
             ("too few open files for Qt's plugins", self.x_session, None, (),
              re.escape("brikato: не хватает открытых файлов: разрешено лишь 4 (ulimit -n), поднимите предел / "
                        "out of open files: only 4 are allowed (ulimit -n), raise the limit"), ("prlimit", "--nofile=4")),
@@ -281,6 +292,19 @@ class FailedStartTest(unittest.TestCase):
         for _ in range(20):
             result = self.start({"DISPLAY": display}, timeout=LIMIT + 20)
             self.assertEqual(result.returncode, 1, f"exit status {result.returncode}, printed\n{result.stderr}")
+
+    def test_a_crash_as_qt_starts_is_one_line_and_status_1(self):
+        # A plugin that crashes while the compositor keeps it waiting: the
+        # crash stood in for by the signal itself.
+        silent_wayland = self.servers["silent compositor"].address
+        game = subprocess.Popen([GAME], env=self.environment({"QT_QPA_PLATFORM": "wayland",
+                                                              "WAYLAND_DISPLAY": silent_wayland}),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        time.sleep(2)
+        game.send_signal(signal.SIGSEGV)
+        _, stderr = game.communicate(timeout=LIMIT + 20)
+        self.assertEqual(game.returncode, 1, f"exit status {game.returncode}, printed\n{stderr}")
+        self.assertRegex(stderr, f"^{OTHERS}{crashed(f'WAYLAND_DISPLAY={silent_wayland}')}\n$")
 
     def test_an_answer_that_cannot_be_written_is_an_error(self):
         for name, shell in (("--help to a full disk", 'exec "$0" --help >/dev/full'),
