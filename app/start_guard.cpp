@@ -86,9 +86,9 @@ bool out_of_files()
     _exit(1);
 }
 
-// The time limit, GLib's end where it cannot go on (a trap), and a platform
-// plugin that crashes as it starts (Qt 6.4's Wayland plugin, now and then,
-// when the compositor closes the connection at once).
+// The time limit, GLib's end where it cannot go on (a trap), and a crash
+// before the window opens (Qt 6.4's Wayland plugin crashes now and then
+// after the compositor closed the connection at once).
 void on_signal(int number)
 {
     fail(number == SIGALRM ? time_out_line : number == SIGTRAP ? broke_off_line : crashed_line);
@@ -269,7 +269,7 @@ StartGuard::StartGuard(const CommandLine& command_line)
                            u"the start broke off (SIGTRAP): the message above says why"_s});
     const std::vector<Display> displays = displays_of(asked);
     const Both named = labels(displays);
-    crashed_line = line(Both{u"Qt упал при запуске (SIGSEGV)"_s, u"Qt crashed as it started (SIGSEGV)"_s}
+    crashed_line = line(Both{u"запуск прервался (SIGSEGV)"_s, u"the start broke off (SIGSEGV)"_s}
                         + (displays.empty() ? either(u": "_s, u": "_s)
                                             : Both{u": проверьте графический дисплей ("_s + named.ru + u')',
                                                    u": check the graphical display ("_s + named.en + u')'}));

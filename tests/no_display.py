@@ -47,8 +47,8 @@ def wayland_gone(display):
 
 
 def crashed(display):
-    return re.escape(f"brikato: Qt упал при запуске (SIGSEGV): проверьте графический дисплей ({display}) / "
-                     f"Qt crashed as it started (SIGSEGV): check the graphical display ({display})")
+    return re.escape(f"brikato: запуск прервался (SIGSEGV): проверьте графический дисплей ({display}) / "
+                     f"the start broke off (SIGSEGV): check the graphical display ({display})")
 
 
 def no_answer(displays):
@@ -293,7 +293,7 @@ class FailedStartTest(unittest.TestCase):
             result = self.start({"DISPLAY": display}, timeout=LIMIT + 20)
             self.assertEqual(result.returncode, 1, f"exit status {result.returncode}, printed\n{result.stderr}")
 
-    def test_a_crash_as_qt_starts_is_one_line_and_status_1(self):
+    def test_a_crash_before_the_window_opens_is_one_line_and_status_1(self):
         # A plugin that crashes while the compositor keeps it waiting: the
         # crash stood in for by the signal itself.
         silent_wayland = self.servers["silent compositor"].address
