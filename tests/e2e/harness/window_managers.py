@@ -30,15 +30,15 @@ TOOLS = dict({argv[0]: package for argv, package in WINDOW_MANAGERS.values()}, *
 
 def managed(display_name):
     """Whether some client of the X server manages its screen: it holds the
-    root window's substructure redirection, which only one client can."""
-    from Xlib import X, display, error
+    root window's substructure redirection, which only one client can. Read
+    from the root's event masks of all its clients, not by asking for the
+    redirection: a probe that held it, however briefly, would make a window
+    manager that asks in that moment fail and exit."""
+    from Xlib import X, display
 
     d = display.Display(display_name)
     try:
-        caught = error.CatchError(error.BadAccess)
-        d.screen().root.change_attributes(event_mask=X.SubstructureRedirectMask, onerror=caught)
-        d.sync()
-        return caught.get_error() is not None
+        return bool(d.screen().root.get_attributes().all_event_masks & X.SubstructureRedirectMask)
     finally:
         d.close()
 
