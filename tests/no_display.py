@@ -51,6 +51,14 @@ def crashed(display):
                      f"the start broke off (SIGSEGV): check the graphical display ({display})")
 
 
+def wayland_broke(display):
+    """A Wayland connection that broke as the game started: Qt's plugin ends
+    the program after its own line; or our line, where Qt's gives up without
+    a word, or crashed."""
+    return (OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(display) + "|" + OTHERS
+            + crashed(f"WAYLAND_DISPLAY={display}"))
+
+
 def no_answer(displays):
     return re.escape(f"brikato: Qt не запустился за {LIMIT} с: не ответили графический дисплей ({displays}) или "
                      f"службы сеанса (D-Bus) / Qt did not start within {LIMIT} s: the graphical display ({displays}) "
@@ -217,8 +225,7 @@ class FailedStartTest(unittest.TestCase):
                                                          "DISPLAY": f":{number}"}, None, (),
              OTHERS + no_x_server(f"WAYLAND_DISPLAY={nowhere}, DISPLAY=:{number}")),
             ("an unreachable Wayland display", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": nowhere}, None, (),
-             OTHERS + re.escape(f"{RU_NO_DISPLAY.format(f'WAYLAND_DISPLAY={nowhere}')} или уберите QT_QPA_PLATFORM / "
-                       f"{EN_NO_DISPLAY.format(f'WAYLAND_DISPLAY={nowhere}')}, or unset QT_QPA_PLATFORM")),
+             OTHERS + wayland_gone(nowhere)),
             # The platforms Qt has follow, in Qt's own words.
             ("a platform that does not exist", {"QT_QPA_PLATFORM": "no-such-platform"}, None, (),
              re.escape(unknown_platform) + r" \(Qt: [^\n]*\bxcb\b[^\n]*\)"),
@@ -251,12 +258,9 @@ class FailedStartTest(unittest.TestCase):
             # Now and then Qt 6.4's crashes instead, on a busy machine: then our
             # line says so, after Qt's lines.
             ("a compositor that takes the connection and closes it",
-             {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": closing_wayland}, None, (),
-             OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(closing_wayland) + "|" + OTHERS
-             + crashed(f"WAYLAND_DISPLAY={closing_wayland}")),
+             {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": closing_wayland}, None, (), wayland_broke(closing_wayland)),
             ("WAYLAND_DISPLAY naming an X server", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": x_socket}, None,
-             (), OTHERS + r"[^\n]*\bWayland\b[^\n]*|" + wayland_gone(x_socket) + "|" + OTHERS
-             + crashed(f"WAYLAND_DISPLAY={x_socket}")),
+             (), wayland_broke(x_socket)),
             ("too few open files for Qt's plugins", self.x_session, None, (),
              re.escape("brikato: не хватает открытых файлов: разрешено лишь 4 (ulimit -n), поднимите предел / "
                        "out of open files: only 4 are allowed (ulimit -n), raise the limit"), ("prlimit", "--nofile=4")),
