@@ -212,7 +212,14 @@ class Ear:
         if announced is None:
             raise AssertionError("no announcement in: %s" % lines)
         spoken = seconds(announced.line)
-        return tuple((spoken - taken.get(k, taken["press"])) % 86400 for k in ("press", "release"))
+
+        def since(taken_at):
+            # Across midnight the clock starts again; a little below zero
+            # stays so: Orca spoke before it took the key's release.
+            late = spoken - taken_at
+            return late + 86400 if late < -43200 else late
+
+        return tuple(since(taken.get(k, taken["press"])) for k in ("press", "release"))
 
 
 class Player:
