@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "board/brikato.h"
-#include "play/clock_text.h"
+#include "game/brikato.h"
+#include "game/clock_text.h"
 #include "tests/manual_clock.h"
 
 namespace {

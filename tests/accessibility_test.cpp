@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "every_cell_once.h"
-#include "board/brikato.h"
-#include "board/speech.h"
-#include "forms/qt/announcer.h"
-#include "forms/qt/form_window.h"
-#include "play/names.h"
+#include "game/brikato.h"
+#include "game/speech.h"
+#include "qt/announcer.h"
+#include "qt/form_window.h"
+#include "game/names.h"
 #include "manual_clock.h"
 #include "scripted_random.h"
 
@@ -212,7 +212,7 @@ TEST_F(AccessibleBoard, AnAnnouncementTakesNoFocusAndLeavesThePictureAsItWas)
 
 
 // The form's buttons and label have accessible objects of their own, for
-// their places (forms/qt/accessible_controls.h); in all else they are to be
+// their places (qt/accessible_controls.h); in all else they are to be
 // what Qt makes of a plain QPushButton or QLabel in the same state (but for
 // the image interface that Qt gives a label for a picture: the form's labels
 // show text alone; which one holds the focus is left out too). A Qt that

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "every_cell_once.h"
-#include "board/brikato.h"
-#include "forms/qt/form_window.h"
+#include "game/brikato.h"
+#include "qt/form_window.h"
 #include "manual_clock.h"
 #include "scripted_random.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "every_cell_once.h"
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "board_text.h"
-#include "play/names.h"
+#include "game/names.h"
 #include "manual_clock.h"
 #include "scripted_random.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/speech.h"
+#include "game/speech.h"
 #include "board_fixture.h"
 #include "forms/errors.h"
 #include "param_name.h"

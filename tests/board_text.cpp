@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "board/brikato.h"
-#include "play/names.h"
+#include "game/brikato.h"
+#include "game/names.h"
 
 namespace testing_support {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/grid.h"
+#include "game/grid.h"
 
 class Brikato;
 namespace forms { class Control; }

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "board/brikato.h"
-#include "forms/qt/fonts.h"
-#include "forms/qt/form_window.h"
+#include "game/brikato.h"
+#include "qt/fonts.h"
+#include "qt/form_window.h"
 #include "needs_tool.h"
 #include "manual_clock.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "every_cell_once.h"
 #include "forms/clock.h"
 #include "scripted_random.h"

@@ -3,7 +3,7 @@
 // a boot-time counter faked here.
 #include <gtest/gtest.h>
 
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "every_cell_once.h"
 #include "forms/clock.h"
 #include "scripted_random.h"

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
-#include "forms/qt/fonts.h"
+#include "qt/fonts.h"
 #include "needs_tool.h"
 
 namespace {

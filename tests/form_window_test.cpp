@@ -20,10 +20,10 @@
 #include "board_text.h"
 #include "every_cell_once.h"
 #include "expected_pixels.h"
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "forms/errors.h"
-#include "forms/qt/announcer.h"
-#include "forms/qt/form_window.h"
+#include "qt/announcer.h"
+#include "qt/form_window.h"
 #include "manual_clock.h"
 #include "scripted_random.h"
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/brikato.h"
-#include "forms/qt/form_window.h"
-#include "forms/qt/legible_text.h"
+#include "game/brikato.h"
+#include "qt/form_window.h"
+#include "qt/legible_text.h"
 #include "manual_clock.h"
 
 namespace {

@@ -19,9 +19,9 @@ EOF
 cat >"$scratch/bin/cmake" <<EOF
 #!/bin/sh
 echo "cmake \$*" >>"$calls"
-mkdir -p build/game/app
-printf '#!/bin/sh\necho "game \$*" >>"$calls"\n' >build/game/app/brikato
-chmod +x build/game/app/brikato
+mkdir -p build/game/qt
+printf '#!/bin/sh\necho "game \$*" >>"$calls"\n' >build/game/qt/brikato
+chmod +x build/game/qt/brikato
 EOF
 chmod +x "$scratch/tree/scripts/setup" "$scratch/bin/cmake"
 
@@ -63,7 +63,7 @@ no_display_line=$'^scripts/play: no display here [^\n]*--build-only[^\n]*\n$'
 check "no display: one line, nothing installed or built" 1 "" "$no_display_line" '^$' --
 check "no display, with the game's arguments" 1 "" "$no_display_line" '^$' -- -style fusion
 check "no display, --build-only: installed and built, not started" 0 "$built" '^$' \
-  $'The game: [^\n]*/build/game/app/brikato\n$' -- --build-only
+  $'The game: [^\n]*/build/game/qt/brikato\n$' -- --build-only
 check "--help: the usage, nothing run" 0 "" '^$' '^Usage: scripts/play \[--build-only\].*--build-only' -- --help
 check "a display: built and started with the game's arguments" 0 "$built"$'\ngame -style fusion' '^$' '' \
   DISPLAY=:97 -- -style fusion

@@ -4,7 +4,7 @@
 // refuses Qt leaves alone, so the two cannot drift apart unseen. Run on Qt's
 // X11 platform, which reads -display: QT_QPA_PLATFORM=xcb and a DISPLAY.
 // Prints what disagrees and exits with status 1.
-#include "app/command_line.h"
+#include "qt/command_line.h"
 
 #include <QApplication>
 

@@ -18,7 +18,7 @@
 #define BRIKATO_HAVE_FLOAT_TO_CHARS 1
 #endif
 
-#include "play/shortest_text.h"
+#include "game/shortest_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "forms/errors.h"
 #include "manual_clock.h"
 #include "param_name.h"
-#include "play/solvable.h"
+#include "game/solvable.h"
 #include "scripted_random.h"
 
 namespace {

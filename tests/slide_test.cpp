@@ -6,7 +6,7 @@
 #include "board_fixture.h"
 #include "forms/errors.h"
 #include "param_name.h"
-#include "play/clock_text.h"
+#include "game/clock_text.h"
 #include "scripted_random.h"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "board_text.h"
 #include "expected_pixels.h"
-#include "board/brikato.h"
-#include "forms/qt/form_window.h"
+#include "game/brikato.h"
+#include "qt/form_window.h"
 #include "manual_clock.h"
 
 namespace {

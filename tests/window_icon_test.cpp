@@ -9,7 +9,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
-#include "app/window_icon.h"
+#include "qt/window_icon.h"
 #include "data/icons/window_icon_pixels.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // is believed.
 #include <gtest/gtest.h>
 
-#include "forms/qt/frame_extents.h"
-#include "forms/qt/window_placement.h"
+#include "qt/frame_extents.h"
+#include "qt/window_placement.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "board/brikato.h"
-#include "forms/qt/fonts.h"
-#include "forms/qt/form_window.h"
+#include "game/brikato.h"
+#include "qt/fonts.h"
+#include "qt/form_window.h"
 #include "manual_clock.h"
 
 int main(int argc, char** argv)

@@ -2,9 +2,9 @@
 // once main returns the browser's event loop runs it.
 #include <emscripten/emscripten.h>
 
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "forms/errors.h"
-#include "forms/web/form_page.h"
+#include "web/form_page.h"
 
 namespace {
 

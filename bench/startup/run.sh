@@ -29,7 +29,7 @@ settle=${SETTLE_MS:-300}
 desktop=${DESKTOP:-1}
 
 probe=$build/bench/startup/x_launch_probe
-game=$build/app/brikato
+game=$build/qt/brikato
 bare_qt=$build/bench/startup/bare_qt_window
 bare_x=$build/bench/startup/bare_xlib_window
 for f in "$probe" "$game" "$bare_qt" "$bare_x"; do

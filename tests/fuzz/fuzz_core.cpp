@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "board/brikato.h"
+#include "game/brikato.h"
 #include "forms/clock.h"
 #include "forms/errors.h"
 #include "forms/random.h"
-#include "play/solvable.h"
+#include "game/solvable.h"
 #include "tests/manual_clock.h"
 
 namespace {

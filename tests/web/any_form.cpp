@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "forms/form.h"
-#include "forms/web/form_page.h"
+#include "web/form_page.h"
 #include "tests/manual_clock.h"
 #include "tests/scripted_random.h"
 

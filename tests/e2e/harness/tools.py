@@ -25,7 +25,7 @@ def program():
     """The game under test, named by the BRIKATO environment variable."""
     path = os.environ.get("BRIKATO", "")
     if not os.access(path, os.X_OK):
-        raise Failure("BRIKATO=%r does not name the built game (build/release/app/brikato)" % path)
+        raise Failure("BRIKATO=%r does not name the built game (build/release/qt/brikato)" % path)
     return path
 
 

@@ -1,0 +1,58 @@
+#include "qt/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+
+#include "qt/accessible_controls.h"
+#include "qt/atspi_window_extents.h"
+#include "qt/announcer.h"
+#include "qt/button_widget.h"
+#include "qt/convert.h"
+
+namespace forms::qt {
+
+namespace {
+
+// A plain top-level QWidget is presented as a client area (AT-SPI: filler);
+// a form window is a window. Queried for each class of an object's
+// hierarchy, most derived first, so the answer comes before Qt's own. The
+// form window is known by its class's name, as Qt's meta-object tells it:
+// the window includes this file, not the other way round. Every object of a
+// form is placed where it is drawn (accessible_controls.h).
+QAccessibleInterface* form_accessible(const QString&, QObject* object)
+{
+    if (object->isWidgetType() && object->inherits("forms::qt::FormWindow"))
+        return new PlacedAccessible(static_cast<QWidget*>(object), QAccessible::Window);
+    if (auto* announcer = qobject_cast<Announcer*>(object))
+        return new PlacedAccessible(announcer, QAccessible::Notification);
+    if (auto* button = qobject_cast<ButtonWidget*>(object)) return new ButtonAccessible(button);
+    if (auto* label = qobject_cast<QLabel*>(object);
+        label && label->parentWidget() && label->parentWidget()->inherits("forms::qt::FormWindow"))
+        return new LabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
+void install_accessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(form_accessible);
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0) // AT-SPI bridges before 6.7 add the window's corner to window-relative sizes
+        place_in_window_coordinates_ourselves();
+#endif
+        return true;
+    }();
+    (void)installed;
+}
+
+void apply_accessible_text(QWidget& widget, const Control& control)
+{
+    const QString name = to_qstring(control.accessible_name());
+    const QString description = to_qstring(control.accessible_description());
+    if (widget.accessibleName() != name) widget.setAccessibleName(name);
+    if (widget.accessibleDescription() != description) widget.setAccessibleDescription(description);
+}
+
+} // namespace forms::qt

@@ -1,0 +1,45 @@
+// Starts the game: the board window is created and shown, the fonts are made
+// available, and the event loop runs until the window is closed. --help and
+// --version answer without a display; an unknown argument exits with status
+// 2, and a platform that cannot start with status 1, each after one line.
+#include <QApplication>
+#include <QTimer>
+
+#include "qt/command_line.h"
+#include "qt/input_method.h"
+#include "qt/start_guard.h"
+#include "qt/window_icon.h"
+#include "game/brikato.h"
+#include "qt/fonts.h"
+#include "qt/form_window.h"
+
+int main(int argc, char** argv)
+{
+    const app::CommandLine command_line = app::answer_command_line(argc, argv);
+    if (command_line.exit_status >= 0) return command_line.exit_status;
+    app::StartGuard start_guard(command_line);
+    app::leave_out_input_method();
+    QApplication app(argc, argv);
+    app::input_method_chosen();
+    start_guard.platform_started();
+    // The name gives the X11 window class (the desktop entry's StartupWMClass);
+    // the desktop file name is the entry itself, for Wayland's app id.
+    QApplication::setApplicationName(QStringLiteral("brikato"));
+    QApplication::setApplicationVersion(QStringLiteral(BRIKATO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
+
+    forms::SystemClock clock;
+    forms::SystemRandom random;
+    Brikato board(clock, random);
+    forms::qt::FormWindow window(board);
+    window.show();
+    // Tahoma is settled after the window is asked to map and before its first
+    // paint, which the event loop makes: fontconfig's start-up then overlaps
+    // the X server's mapping, as it does in any Qt program, whose first paint
+    // loads the fonts. Debian's fonts-wine puts Tahoma where fontconfig does
+    // not look.
+    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
+    app::set_window_icon();
+    QTimer::singleShot(0, &app, [&start_guard] { start_guard.window_opened(); });
+    return app.exec();
+}

@@ -1,0 +1,170 @@
+// The page's side of the forms layer (web/page_calls.h): it makes and
+// changes the elements the C++ side asks for, and passes the user's clicks,
+// focus and keys back to it. It decides nothing of its own.
+mergeInto(LibraryManager.library, {
+  $formsWeb: {
+    pages: [],
+    reports: 0,
+    colour: function (rgb) {
+      return '#' + (rgb >>> 0).toString(16).padStart(6, '0');
+    },
+    font: function (element, family, size, bold) {
+      element.style.fontFamily = '"' + UTF8ToString(family) + '", sans-serif';
+      element.style.fontSize = size + 'pt';
+      element.style.fontWeight = bold ? 'bold' : 'normal';
+    },
+    element: function (page, control) {
+      var p = formsWeb.pages[page];
+      return p ? p.elements[control] : undefined;
+    },
+    call: function (name, args) {
+      Module['_forms_web_' + name].apply(null, args);
+    },
+  },
+
+  forms_web_open__deps: ['$formsWeb'],
+  forms_web_open: function (page, title, width, height, colour, family, size, bold) {
+    var form = document.createElement('div');
+    form.className = 'forms-web-form';
+    form.style.width = width + 'pt';
+    form.style.height = height + 'pt';
+    form.style.backgroundColor = formsWeb.colour(colour);
+    formsWeb.font(form, family, size, bold);
+    // What assistive technologies hear unasked; nothing of it is drawn.
+    var live = document.createElement('div');
+    live.className = 'forms-web-live';
+    live.setAttribute('role', 'status');
+    live.setAttribute('aria-live', 'polite');
+    live.setAttribute('aria-atomic', 'true');
+    document.title = UTF8ToString(title);
+    document.body.style.backgroundColor = formsWeb.colour(colour);
+    var arrows = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3 };
+    // Tab and Shift+Tab go round the form's own tab order; an arrow key on
+    // a control moves the focus on the form's grid.
+    form.addEventListener('keydown', function (event) {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      if (event.key === 'Tab') {
+        event.preventDefault();
+        formsWeb.call('tab', [page, event.shiftKey ? 0 : 1]);
+      } else if (event.key in arrows && !event.shiftKey) {
+        event.preventDefault();
+        formsWeb.call('arrow', [page, arrows[event.key]]);
+      }
+    });
+    // A press on what cannot take the focus (the form, a label, a disabled
+    // button) leaves it where it is, as in a window.
+    form.addEventListener('mousedown', function (event) {
+      if (!(event.target instanceof HTMLButtonElement) || event.target.disabled) event.preventDefault();
+    });
+    // The page losing the user's attention is the window losing its
+    // activation.
+    window.addEventListener('blur', function () { formsWeb.call('deactivated', [page]); });
+    formsWeb.pages[page] = { form: form, live: live, elements: [] };
+    document.body.appendChild(form);
+    document.body.appendChild(live);
+  },
+
+  forms_web_add_button__deps: ['$formsWeb'],
+  forms_web_add_button: function (page, control, name, caption, colour, family, size, bold, enabled) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.id = UTF8ToString(name);
+    button.textContent = UTF8ToString(caption);
+    button.style.backgroundColor = formsWeb.colour(colour);
+    formsWeb.font(button, family, size, bold);
+    button.disabled = !enabled;
+    button.addEventListener('click', function () { formsWeb.call('clicked', [page, control]); });
+    button.addEventListener('focus', function () { formsWeb.call('focused', [page, control]); });
+    formsWeb.pages[page].elements[control] = button;
+    formsWeb.pages[page].form.appendChild(button);
+  },
+
+  forms_web_add_label__deps: ['$formsWeb'],
+  forms_web_add_label: function (page, control, name, caption, colour, family, size, bold, align, wrap) {
+    var label = document.createElement('label');
+    label.id = UTF8ToString(name);
+    label.textContent = UTF8ToString(caption);
+    label.style.backgroundColor = formsWeb.colour(colour);
+    label.style.textAlign = ['left', 'center', 'right'][align];
+    label.style.whiteSpace = wrap ? 'normal' : 'nowrap';
+    formsWeb.font(label, family, size, bold);
+    formsWeb.pages[page].elements[control] = label;
+    formsWeb.pages[page].form.appendChild(label);
+  },
+
+  forms_web_place__deps: ['$formsWeb'],
+  forms_web_place: function (page, control, left, top, width, height) {
+    var style = formsWeb.element(page, control).style;
+    style.left = left + 'pt';
+    style.top = top + 'pt';
+    style.width = width + 'pt';
+    style.height = height + 'pt';
+  },
+
+  forms_web_set_caption__deps: ['$formsWeb'],
+  forms_web_set_caption: function (page, control, caption) {
+    formsWeb.element(page, control).textContent = UTF8ToString(caption);
+  },
+
+  forms_web_set_accessible__deps: ['$formsWeb'],
+  forms_web_set_accessible: function (page, control, name, description, hidden) {
+    var element = formsWeb.element(page, control);
+    var set = function (attribute, value) {
+      if (value) element.setAttribute(attribute, value);
+      else element.removeAttribute(attribute);
+    };
+    set('aria-label', UTF8ToString(name));
+    set('aria-description', UTF8ToString(description));
+    set('aria-hidden', hidden ? 'true' : '');
+  },
+
+  forms_web_focus__deps: ['$formsWeb'],
+  forms_web_focus: function (page, control) {
+    var p = formsWeb.pages[page];
+    if (control >= 0) p.elements[control].focus();
+    else if (p.form.contains(document.activeElement)) document.activeElement.blur();
+  },
+
+  forms_web_announce__deps: ['$formsWeb'],
+  forms_web_announce: function (page, text) {
+    // A new node each time: the same words twice are spoken twice.
+    var said = document.createElement('div');
+    said.textContent = UTF8ToString(text);
+    formsWeb.pages[page].live.replaceChildren(said);
+  },
+
+  forms_web_shown: function (page) {
+    performance.mark('forms-web-shown', { detail: page });
+  },
+
+  forms_web_report__deps: ['$formsWeb'],
+  forms_web_report: function (page, title, text) {
+    // Modal over the form, as a message box over its window; once it is
+    // closed the form has the focus back where it was, and play goes on.
+    var dialog = document.createElement('dialog');
+    dialog.className = 'forms-web-failure';
+    dialog.setAttribute('role', 'alertdialog');
+    var heading = document.createElement('h2');
+    var id = 'forms-web-failure-' + ++formsWeb.reports;
+    heading.id = id + '-title';
+    heading.textContent = UTF8ToString(title);
+    var message = document.createElement('p');
+    message.id = id + '-text';
+    message.textContent = UTF8ToString(text);
+    dialog.setAttribute('aria-labelledby', heading.id);
+    dialog.setAttribute('aria-describedby', message.id);
+    var form = document.createElement('form');
+    form.method = 'dialog';
+    var ok = document.createElement('button');
+    ok.textContent = 'OK';
+    form.appendChild(ok);
+    dialog.append(heading, message, form);
+    dialog.addEventListener('close', function () {
+      dialog.remove();
+      formsWeb.call('refocus', [page]);
+    });
+    document.body.appendChild(dialog);
+    dialog.showModal();
+    ok.focus();
+  },
+});
