@@ -9,6 +9,7 @@
 #include "qt/announcer.h"
 #include "qt/button_widget.h"
 #include "qt/convert.h"
+#include "qt/form_window.h"
 
 namespace forms::qt {
 
@@ -16,19 +17,17 @@ namespace {
 
 // A plain top-level QWidget is presented as a client area (AT-SPI: filler);
 // a form window is a window. Queried for each class of an object's
-// hierarchy, most derived first, so the answer comes before Qt's own. The
-// form window is known by its class's name, as Qt's meta-object tells it:
-// the window includes this file, not the other way round. Every object of a
-// form is placed where it is drawn (accessible_controls.h).
+// hierarchy, most derived first, so the answer comes before Qt's own. Every
+// object of a form is placed where it is drawn (accessible_controls.h).
 QAccessibleInterface* form_accessible(const QString&, QObject* object)
 {
-    if (object->isWidgetType() && object->inherits("forms::qt::FormWindow"))
-        return new PlacedAccessible(static_cast<QWidget*>(object), QAccessible::Window);
+    if (auto* window = qobject_cast<FormWindow*>(object))
+        return new PlacedAccessible(window, QAccessible::Window);
     if (auto* announcer = qobject_cast<Announcer*>(object))
         return new PlacedAccessible(announcer, QAccessible::Notification);
     if (auto* button = qobject_cast<ButtonWidget*>(object)) return new ButtonAccessible(button);
     if (auto* label = qobject_cast<QLabel*>(object);
-        label && label->parentWidget() && label->parentWidget()->inherits("forms::qt::FormWindow"))
+        label && qobject_cast<FormWindow*>(label->parentWidget()))
         return new LabelAccessible(label);
     return nullptr;
 }
