@@ -10,8 +10,9 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// A family left empty is the front end's default face.
 struct Font {
-    std::string family = "Tahoma";
+    std::string family;
     float point_size = 8.25f;
     bool bold = false;
     friend bool operator==(const Font&, const Font&) = default;
