@@ -1,6 +1,7 @@
 // What the page's tests and its benchmark share: the site served on
-// 127.0.0.1, Debian's Chromium (found on PATH) started headless through
-// puppeteer-core, and the skip for a missing tool.
+// 127.0.0.1, the browser started headless through puppeteer-core (Debian's
+// Chromium, or Debian's Firefox ESR through WebDriver BiDi: BRIKATO_BROWSER
+// names which), and the skip for a missing tool.
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -66,13 +67,44 @@ export function serve(root, extra = {}) {
   });
 }
 
-// Debian's Chromium, headless, with a profile of its own that goes when it
-// closes. The sandbox needs user namespaces that root does not get.
-export function findChromium() {
-  return findOnPath('chromium') ?? missingTool('chromium', 'chromium');
+// The browser the run drives: BRIKATO_BROWSER, chromium (the default) or
+// firefox; `executable` is the Debian package's program, found on PATH.
+export function findBrowser(name = process.env.BRIKATO_BROWSER || 'chromium') {
+  const packages = { chromium: ['chromium', 'chromium'], firefox: ['firefox-esr', 'firefox-esr'] };
+  if (!(name in packages)) {
+    console.error(`BRIKATO_BROWSER is ${name}: chromium or firefox`);
+    process.exit(2);
+  }
+  const [program, pkg] = packages[name];
+  return { name, executable: findOnPath(program) ?? missingTool(program, pkg) };
 }
 
-export async function launch(puppeteer, chromium) {
+export function findChromium() {
+  return findBrowser('chromium').executable;
+}
+
+// The browser, headless, with a profile of its own that goes when it closes.
+export async function launch(puppeteer, browser) {
+  if (typeof browser === 'string') browser = { name: 'chromium', executable: browser };
+  if (browser.name === 'firefox') {
+    // puppeteer makes the profile (and removes it); Firefox's own headless
+    // mode, and no update, telemetry or first-run pages.
+    const firefox = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: browser.executable,
+      headless: true,
+      // The accessibility tree is read in the browser's own (chrome) scope.
+      args: ['--remote-allow-system-access'],
+      extraPrefsFirefox: {
+        'app.update.enabled': false,
+        'datareporting.policy.dataSubmissionEnabled': false,
+        'toolkit.telemetry.enabled': false,
+      },
+    });
+    firefox.brikatoName = 'firefox';
+    return firefox;
+  }
+  const chromium = browser.executable;
   const profile = mkdtempSync(join(tmpdir(), 'brikato-chromium-'));
   const args = [
     '--headless',
@@ -83,13 +115,151 @@ export async function launch(puppeteer, chromium) {
     '--disable-sync',
     `--user-data-dir=${profile}`,
   ];
+  // The sandbox needs user namespaces that root does not get.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   // puppeteer adds no headless flag of its own: the one above is Chromium's.
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: false, args });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
+  const started = await puppeteer.launch({ executablePath: chromium, headless: false, args });
+  const close = started.close.bind(started);
+  started.close = async () => {
     await close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return browser;
+  started.brikatoName = 'chromium';
+  return started;
+}
+
+// The page's accessibility tree as the browser builds it for assistive
+// technologies (Chromium's through CDP, Firefox's from its accessibility
+// service in the browser's own scope), in one vocabulary: each node
+// { role, name, description, text, disabled, focusable, live, atomic, id,
+// tag, className, children }. Nodes left out of the tree (aria-hidden) are
+// absent; containers with no role of their own (generic, section) give their
+// children to their parent; text leaves become their parent's `text`.
+const roles = {
+  button: 'button', pushbutton: 'button', LabelText: 'label', label: 'label', status: 'status',
+  statusbar: 'status', alertdialog: 'alertdialog', dialog: 'dialog', heading: 'heading', paragraph: 'paragraph',
+  RootWebArea: 'document', document: 'document', form: 'form',
+};
+const leaves = new Set(['StaticText', 'text leaf', 'InlineTextBox', 'whitespace']);
+const generic = new Set(['generic', 'section', 'none', 'LineBreak', 'text container']);
+
+export async function accessibilityTree(page) {
+  const raw = page.browser().brikatoName === 'firefox' ? await firefoxTree(page) : await chromiumTree(page);
+  const shape = (n) => {
+    const children = [];
+    let text = '';
+    for (const c of n.children) {
+      if (leaves.has(c.role)) {
+        text += c.name ?? '';
+        continue;
+      }
+      const s = shape(c);
+      text += s.text;
+      if (generic.has(c.role) && !s.live) children.push(...s.children);
+      else children.push(s);
+    }
+    return {
+      role: roles[n.role] ?? n.role, name: n.name || undefined, description: n.description || undefined, text,
+      disabled: Boolean(n.disabled), focusable: Boolean(n.focusable), live: n.live || undefined,
+      atomic: n.atomic || undefined, id: n.id || undefined, tag: n.tag, className: n.className || undefined,
+      children,
+    };
+  };
+  return shape(raw);
+}
+
+// The node of the element that `selector` ("#id", ".class" or a tag name)
+// names, or { ignored: true } where the tree leaves it out.
+export async function accessibleNode(page, selector) {
+  const match = selector.startsWith('#') ? (n) => n.id === selector.slice(1)
+    : selector.startsWith('.') ? (n) => n.className?.split(' ').includes(selector.slice(1))
+    : (n) => n.tag === selector;
+  const find = (n) => (match(n) ? n : n.children.map(find).find(Boolean));
+  const found = find(await accessibilityTree(page));
+  return found ? { ignored: false, ...found } : { ignored: true };
+}
+
+async function chromiumTree(page) {
+  const cdp = await page.createCDPSession();
+  const { root } = await cdp.send('DOM.getDocument', { depth: -1 });
+  const elements = new Map();
+  const walk = (d) => {
+    if (d.nodeType === 1) {
+      const a = Object.fromEntries((d.attributes ?? []).flatMap((v, i, all) => (i % 2 ? [] : [[v, all[i + 1]]])));
+      elements.set(d.backendNodeId, { id: a.id, className: a.class, tag: d.localName });
+    }
+    (d.children ?? []).forEach(walk);
+  };
+  walk(root);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  // Ignored nodes give their children to their parent.
+  const build = (n) => {
+    const children = (n.childIds ?? []).map((id) => byId.get(id)).filter(Boolean).flatMap((c) =>
+      c.ignored ? build(c).children : [build(c)]);
+    const props = Object.fromEntries((n.properties ?? []).map((p) => [p.name, p.value.value]));
+    return {
+      role: n.role?.value, name: n.name?.value, description: n.description?.value, disabled: props.disabled,
+      focusable: props.focusable, live: props.live, atomic: props.atomic, ...elements.get(n.backendDOMNodeId),
+      children,
+    };
+  };
+  return build(nodes[0]);
+}
+
+async function firefoxTree(page) {
+  // What the page changed last reaches the tree once its frame is done.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r))));
+  const connection = page.browser().connection;
+  const { result: tree } = await connection.send('browsingContext.getTree', { 'moz:scope': 'chrome' });
+  const { result } = await connection.send('script.callFunction', {
+    functionDeclaration: String(async (context) => {
+      const shared = 'chrome://remote/content/shared/';
+      let ids;
+      for (const m of ['NavigableManager', 'TabManager']) {
+        try {
+          ids = ChromeUtils.importESModule(`${shared}${m}.sys.mjs`)[m];
+          if (ids) break;
+        } catch {}
+      }
+      const tab = gBrowser.browsers.find((b) => ids.getIdForBrowser(b) === context);
+      const service = Cc['@mozilla.org/accessibilityService;1'].getService(Ci.nsIAccessibilityService);
+      const read = (a) => {
+        const state = {}, extra = {};
+        a.getState(state, extra);
+        const states = new Set(service.getStringStates(state.value, extra.value));
+        const attributes = {};
+        for (const p of a.attributes?.enumerate() ?? []) {
+          p.QueryInterface(Ci.nsIPropertyElement);
+          attributes[p.key] = p.value;
+        }
+        return {
+          // The role the page gave, where Firefox maps it to a broader one
+          // of its own (alertdialog to dialog).
+          role: attributes['xml-roles'] === 'alertdialog' ? 'alertdialog' : service.getStringRole(a.role), name: a.name, description: a.description,
+          disabled: states.has('unavailable'), focusable: states.has('focusable'), live: attributes.live,
+          atomic: attributes.atomic === 'true' || undefined, id: attributes.id, className: attributes.class,
+          tag: attributes.tag, children: Array.from({ length: a.childCount }, (_, i) => read(a.getChildAt(i))),
+        };
+      };
+      // The content's tree reaches this process a moment after it changes:
+      // read until two readings agree.
+      let last = '';
+      for (let i = 0; i < 40; ++i) {
+        const doc = service.getAccessibleFor(tab)?.firstChild;
+        const now = doc && doc.childCount ? read(doc) : null;
+        const text = JSON.stringify(now);
+        if (now && text === last) return text;
+        last = text;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return last;
+    }),
+    arguments: [{ type: 'string', value: page.mainFrame()._id }],
+    target: { context: tree.contexts[0].context },
+    awaitPromise: true,
+  });
+  if (result.type !== 'success') throw new Error(`Firefox's accessibility tree: ${JSON.stringify(result)}`);
+  return JSON.parse(result.result.value);
 }
