@@ -6,6 +6,7 @@ import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, extname, join } from 'node:path';
+import { inflateSync } from 'node:zlib';
 
 // A tool that is not installed: skipped (77, CTest's SKIP_RETURN_CODE) naming
 // the package, or failed when BRIKATO_REQUIRE_ALL_TOOLS is set.
@@ -40,6 +41,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.css': 'text/css',
   '.ttf': 'font/ttf',
+  '.woff2': 'font/woff2',
 };
 
 // Serves the files of `root` (read once, as the server starts: a busy disk
@@ -262,4 +264,57 @@ async function firefoxTree(page) {
   });
   if (result.type !== 'success') throw new Error(`Firefox's accessibility tree: ${JSON.stringify(result)}`);
   return JSON.parse(result.result.value);
+}
+
+// A PNG as the browsers' screenshots write it (8 bits a channel, RGB or
+// RGBA, not interlaced): { width, height, rgb(x, y) }.
+export function readPng(png) {
+  let at = 8, width, height, channels;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || ![2, 6].includes(body[9]) || body[12] !== 0) throw new Error('an unexpected PNG');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y ? pixels[(y - 1) * stride + i] : 0;
+      const c = y && i >= channels ? pixels[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * stride + i] = (line[i] + predicted) & 255;
+    }
+  }
+  return { width, height, rgb: (x, y) => [...pixels.subarray((y * width + x) * channels, (y * width + x) * channels + 3)] };
+}
+
+// A caption's ink on its control: each pixel's distance from the control's
+// own colour (its top left, inside the bevel and the focus mark), summed
+// over the channels, in whole pixels' worth; and its dark pixels (under half
+// the background's brightness). Text is drawn in one colour over one, so both
+// grow with the area the glyphs cover.
+export async function captionInk(page, selector, border = 4) {
+  const element = await page.$(selector);
+  const box = await element.boundingBox();
+  const clip = { x: box.x + border, y: box.y + border, width: box.width - 2 * border, height: box.height - 2 * border };
+  const shot = readPng(Buffer.from(await page.screenshot({ clip, encoding: 'base64' }), 'base64'));
+  const back = shot.rgb(0, 0), brightness = (c) => c[0] + c[1] + c[2];
+  let ink = 0, dark = 0;
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < shot.width; ++x) {
+      const c = shot.rgb(x, y);
+      ink += (Math.abs(c[0] - back[0]) + Math.abs(c[1] - back[1]) + Math.abs(c[2] - back[2])) / 255;
+      if (brightness(c) < brightness(back) / 2) ++dark;
+    }
+  return { ink, dark };
 }

@@ -126,7 +126,6 @@ test('the page shows the form: its title, its 19 controls at their places, centr
       label: style('TIM').backgroundColor,
       // Firefox writes the family in quotes, as the page set it.
       font: [style('B1').fontFamily.replaceAll('"', ''), style('B1').fontSize, style('B1').fontWeight],
-      tahoma: [...document.fonts].filter((f) => f.family.replaceAll('"', '') === 'Tahoma').map((f) => f.status),
     };
   });
   assert.ok(Math.abs(looks.offCentre[0]) <= 1 && Math.abs(looks.offCentre[1]) <= 1, `${looks.offCentre}`);
@@ -138,8 +137,15 @@ test('the page shows the form: its title, its 19 controls at their places, centr
   assert.equal(looks.label, 'rgb(146, 169, 197)');
   // 8.25 pt is 11 px.
   assert.deepEqual(looks.font, ['Tahoma, sans-serif', '11px', '700']);
-  // Served with the page (fonts-wine's), and loaded.
-  assert.deepEqual(looks.tahoma, ['loaded']);
+  // Served with the page (fonts-wine's, cut; the bold face made from it),
+  // and loaded once drawn: the regular face's first text is the clock's.
+  await page.click('#B1');
+  await page.click('#B1');
+  const tahoma = await page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].filter((f) => f.family.replaceAll('"', '') === 'Tahoma').map((f) => `${f.weight} ${f.status}`);
+  });
+  assert.deepEqual(tahoma, ['normal loaded', 'bold loaded']);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
