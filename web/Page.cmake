@@ -1,10 +1,13 @@
 # Makes the game's page at build time, once the form's program has told what
 # the form draws:
 #   cmake -DNODE=<node> -DFORM_TEXT=<form_text.js> -DFONT_TOOL=<form_font.py>
-#         -DTEMPLATE=<index.html.in> -DFORMS_CSS=<forms.css> -DSITE=<site> -P Page.cmake
+#         -DPRERENDER=<prerender.mjs> -DTEMPLATE=<index.html.in> -DFORMS_CSS=<forms.css>
+#         -DSITE=<site> -P Page.cmake
 # For each font of the form (its family, regular or bold) the face is found
 # and served cut to the characters the form can show; a browser whose system
 # has the family takes that one; without either, the browser's sans-serif.
+# The form as the page's program first shows it goes into the page as HTML
+# (prerender.mjs), to be painted before the program has loaded.
 execute_process(COMMAND ${NODE} ${FORM_TEXT} OUTPUT_VARIABLE fonts RESULT_VARIABLE status)
 if(status)
   message(FATAL_ERROR "the form's program failed (${status})")
@@ -66,5 +69,14 @@ foreach(line IN LISTS lines)
   string(APPEND BRIKATO_FONT_FACES
          "@font-face {\n  font-family: \"${family}\";\n  src: ${src};\n  font-weight: ${css_weight};\n  font-display: block;\n}\n")
 endforeach()
+execute_process(COMMAND ${NODE} ${PRERENDER} ${SITE} OUTPUT_VARIABLE shown RESULT_VARIABLE status)
+if(status)
+  message(FATAL_ERROR "showing the form under node failed (${status})")
+endif()
+string(JSON BRIKATO_PAGE_TITLE GET "${shown}" title)
+string(JSON BRIKATO_PAGE_BODY_STYLE GET "${shown}" bodyStyle)
+string(JSON BRIKATO_PAGE_FORM GET "${shown}" html)
+string(REPLACE "&" "&amp;" BRIKATO_PAGE_TITLE "${BRIKATO_PAGE_TITLE}")
+string(REPLACE "<" "&lt;" BRIKATO_PAGE_TITLE "${BRIKATO_PAGE_TITLE}")
 file(READ ${FORMS_CSS} BRIKATO_FORMS_CSS)
 configure_file(${TEMPLATE} ${SITE}/index.html @ONLY)

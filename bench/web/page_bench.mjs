@@ -17,7 +17,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { findBrowser, launch, loadPuppeteer, serve } from '../../tests/web/harness.mjs';
+import { findBrowser, launch, liveForm, loadPuppeteer, serve } from '../../tests/web/harness.mjs';
 
 const [siteDir, navigations = '21', clicks = '41'] = process.argv.slice(2);
 if (!siteDir) {
@@ -41,7 +41,7 @@ const figure = (values, unit) =>
 {
   const page = await browser.newPage();
   await page.goto(site.url);
-  await page.waitForSelector('.forms-web-form #shuf');
+  await page.waitForSelector(`${liveForm} #shuf`);
   floor['/floor.html'] = await page.evaluate(() => {
     const copy = document.documentElement.cloneNode(true);
     copy.querySelectorAll('script, link[href$=".wasm"]').forEach((e) => e.remove());
@@ -75,7 +75,7 @@ async function pagePaint() {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(site.url, { waitUntil: 'load' });
-  await page.waitForSelector('.forms-web-form #shuf');
+  await page.waitForSelector(`${liveForm} #shuf`);
   const [paint, board] = await page.evaluate(
     () =>
       new Promise((resolve) => {
@@ -104,7 +104,7 @@ for (let i = 0; i < Number(navigations); ++i) {
 // A click to the next frame.
 const page = await browser.newPage();
 await page.goto(site.url);
-await page.waitForSelector('.forms-web-form #shuf');
+await page.waitForSelector(`${liveForm} #shuf`);
 await page.evaluate(() => {
   window.frames_after = [];
   window.handled = [];

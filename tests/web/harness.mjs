@@ -69,6 +69,10 @@ export function serve(root, extra = {}) {
   });
 }
 
+// The form the page's script shows: the page holds a copy of it, marked,
+// painted before the script has run, that gives way to the live one.
+export const liveForm = '.forms-web-form:not([data-forms-web-static])';
+
 // The browser the run drives: BRIKATO_BROWSER, chromium (the default) or
 // firefox; `executable` is the Debian package's program, found on PATH.
 export function findBrowser(name = process.env.BRIKATO_BROWSER || 'chromium') {

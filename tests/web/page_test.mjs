@@ -6,7 +6,7 @@
 // the browser's accessibility tree tells.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessibleNode as axNode, accessibilityTree, findBrowser, serve, launch, loadPuppeteer } from './harness.mjs';
+import { accessibleNode as axNode, accessibilityTree, findBrowser, liveForm, serve, launch, loadPuppeteer } from './harness.mjs';
 
 const [siteDir, anyFormDir] = process.argv.slice(2);
 if (!siteDir || !anyFormDir) {
@@ -40,7 +40,7 @@ const designed = `
 
 // A fresh page with the board shown; what the live region says is logged,
 // each announcement once.
-async function open(url = site.url, shown = '.forms-web-form #shuf') {
+async function open(url = site.url, shown = `${liveForm} #shuf`) {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -147,6 +147,34 @@ test('the page shows the form: its title, its 19 controls at their places, centr
   });
   assert.deepEqual(tahoma, ['normal loaded', 'bold loaded']);
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the page as first painted, before its script runs, is the form as the script shows it', async () => {
+  const page = await open();
+  const [copy, live] = await page.evaluate(async () => {
+    // Each element's tag, attributes, style (as this browser reads it) and
+    // own text; the focus the form gives as the page opens, as autofocus.
+    const outline = (e) => ({
+      tag: e.localName,
+      attributes: [...e.attributes].filter((a) => !['style', 'data-forms-web-static', 'autofocus'].includes(a.name))
+        .map((a) => `${a.name}=${a.value}`).sort(),
+      style: [...e.style].map((p) => `${p}: ${e.style.getPropertyValue(p)}`).sort(),
+      text: [...e.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
+      children: [...e.children].map(outline),
+    });
+    const built = new DOMParser().parseFromString(await (await fetch('index.html')).text(), 'text/html');
+    const copy = built.querySelector('.forms-web-form[data-forms-web-static]');
+    return [
+      { form: outline(copy), focused: copy.querySelector('[autofocus]')?.id, title: built.title,
+        body: built.body.style.backgroundColor },
+      { form: outline(document.querySelector('.forms-web-form')), focused: document.activeElement.id,
+        title: document.title, body: document.body.style.backgroundColor },
+    ];
+  });
+  assert.deepEqual(copy, live);
+  // Gone once the live form is there.
+  assert.equal(await page.$$eval('[data-forms-web-static]', (all) => all.length), 0);
   await page.close();
 });
 
@@ -273,7 +301,7 @@ test('a tap moves a tile as a click does', async () => {
   const page = await browser.newPage();
   await page.setViewport({ width: 400, height: 300, hasTouch: true, isMobile: true });
   await page.goto(site.url);
-  await page.waitForSelector('#B1');
+  await page.waitForSelector(`${liveForm} #B1`);
   await page.tap('#B4');
   assert.deepEqual((await board(page)).map((row) => row[0]), ['4', '.', '8', '12']);
   await page.close();
