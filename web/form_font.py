@@ -66,11 +66,16 @@ def main():
     source, weight, characters, out = sys.argv[1:]
     bold = weight == "bold"
     # The regular face keeps its hinting; the bold one's outlines are new.
-    font = cut(TTFont(source), characters, hinting=not bold)
+    original = TTFont(source)
+    dates = original["head"].created, original["head"].modified
+    font = cut(original, characters, hinting=not bold)
     with tempfile.TemporaryDirectory() as work:
         if bold:
             # fontforge's output cut again: nothing it added stays.
             font = cut(embolden(font, work), characters, hinting=False)
+        # The source's dates, not the build's: the same build, the same bytes.
+        font["head"].created, font["head"].modified = dates
+        font.recalcTimestamp = False
         font.flavor = "woff2"
         font.save(out)
 

@@ -14,10 +14,7 @@
 // - what the first load fetches (the page, its script, its wasm and its
 //   fonts), each raw and gzipped (level 9), and the whole.
 // Medians, with the quartiles.
-import { readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { findBrowser, launch, liveForm, loadPuppeteer, serve } from '../../tests/web/harness.mjs';
+import { findBrowser, firstLoad, launch, liveForm, loadPuppeteer, serve } from '../../tests/web/harness.mjs';
 
 const [siteDir, navigations = '21', clicks = '41'] = process.argv.slice(2);
 if (!siteDir) {
@@ -128,15 +125,7 @@ const version = await browser.version();
 await browser.close();
 site.close();
 
-// What the first load fetches: the page and what it names before the board
-// can show (its script, its wasm, its preloaded fonts).
-const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
-const fetched = ['index.html', ...new Set([...html.matchAll(/(?:src|href)="([^"]+\.(?:js|wasm|woff2|ttf))"|fetch\("([^"]+)"\)/g)]
-  .map((m) => m[1] ?? m[2]))].filter((name) => readdirSync(siteDir).includes(name));
-const sizes = fetched.map((name) => {
-  const body = readFileSync(join(siteDir, name));
-  return [name, body.length, gzipSync(body, { level: 9 }).length];
-});
+const sizes = firstLoad(siteDir).map(({ name, raw, gzipped }) => [name, raw, gzipped]);
 console.log(`${version}, headless`);
 console.log(`navigation to the board's first paint: ${figure(paints, 'ms')}`);
 console.log(`the floor's (no script, no wasm):     ${figure(floorPaints, 'ms')}`);

@@ -4,9 +4,9 @@
 // names which), and the skip for a missing tool.
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { gzipSync, inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { delimiter, extname, join } from 'node:path';
-import { inflateSync } from 'node:zlib';
 
 // A tool that is not installed: skipped (77, CTest's SKIP_RETURN_CODE) naming
 // the package, or failed when BRIKATO_REQUIRE_ALL_TOOLS is set.
@@ -321,4 +321,17 @@ export async function captionInk(page, selector, border = 4) {
       if (brightness(c) < brightness(back) / 2) ++dark;
     }
   return { ink, dark };
+}
+
+// What the page's first load fetches before the board can show: the page and
+// what it names (its script, its wasm, its preloaded fonts), each with its
+// size raw and gzipped (level 9, as a server would send it).
+export function firstLoad(siteDir) {
+  const html = readFileSync(join(siteDir, 'index.html'), 'utf8');
+  const named = [...html.matchAll(/(?:src|href)="([^"]+\.(?:js|wasm|woff2|ttf))"|fetch\("([^"]+)"\)/g)].map((m) => m[1] ?? m[2]);
+  const present = new Set(readdirSync(siteDir));
+  return ['index.html', ...new Set(named)].filter((name) => present.has(name)).map((name) => {
+    const body = readFileSync(join(siteDir, name));
+    return { name, raw: body.length, gzipped: gzipSync(body, { level: 9 }).length };
+  });
 }

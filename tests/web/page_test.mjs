@@ -6,7 +6,7 @@
 // the browser's accessibility tree tells.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessibleNode as axNode, accessibilityTree, findBrowser, liveForm, serve, launch, loadPuppeteer } from './harness.mjs';
+import { accessibleNode as axNode, accessibilityTree, captionInk, findBrowser, liveForm, serve, launch, loadPuppeteer } from './harness.mjs';
 
 const [siteDir, anyFormDir] = process.argv.slice(2);
 if (!siteDir || !anyFormDir) {
@@ -147,6 +147,28 @@ test('the page shows the form: its title, its 19 controls at their places, centr
   });
   assert.deepEqual(tahoma, ['normal loaded', 'bold loaded']);
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('bold captions drawn bold: each tile\'s leaves a quarter more ink than in the regular face', async () => {
+  const page = await open();
+  // No focus mark in the picture.
+  await page.evaluate(() => document.activeElement.blur());
+  const weights = async (weight) => {
+    await page.evaluate((w) => document.querySelectorAll('.forms-web-form > button').forEach((b) => {
+      b.style.fontWeight = w;
+    }), weight);
+    await page.evaluate(() => document.fonts.ready);
+    const ink = {};
+    for (const n of tiles) ink[n] = (await captionInk(page, `#${n}`)).ink;
+    return ink;
+  };
+  const bold = await weights('bold');
+  const regular = await weights('normal');
+  const total = (ink) => Object.values(ink).reduce((a, b) => a + b, 0);
+  console.log(`# ${browser.brikatoName}: the tiles' ink, bold ${total(bold).toFixed(0)}, regular ${total(regular).toFixed(0)}`);
+  for (const n of tiles)
+    assert.ok(bold[n] >= 1.25 * regular[n], `${n}: bold ${bold[n].toFixed(1)}, regular ${regular[n].toFixed(1)}`);
   await page.close();
 });
 
