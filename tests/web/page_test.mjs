@@ -69,7 +69,7 @@ function places(page) {
   return page.evaluate(() => {
     const element = document.querySelector('.forms-web-form');
     const form = element.getBoundingClientRect();
-    const scale = form.width / element.offsetWidth;
+    const scale = new DOMMatrix(getComputedStyle(element).transform).a;
     const pt = (px) => Math.round((px / scale) * 0.75 * 100) / 100;
     return Object.fromEntries(
       [...document.querySelectorAll('.forms-web-form > *')].map((e) => {
