@@ -70,6 +70,10 @@ mergeInto(LibraryManager.library, {
 
   forms_web_open__deps: ['$formsWeb'],
   forms_web_open: function (page, title, width, height, colour, family, size, bold) {
+    // The copy of the form the page was built with (painted before this
+    // script ran) gives way to the live one, in the same task: no frame
+    // shows neither.
+    document.querySelectorAll('[data-forms-web-static]').forEach(function (e) { e.remove(); });
     var form = document.createElement('div');
     form.className = 'forms-web-form';
     form.style.width = width + 'pt';
