@@ -31,6 +31,8 @@ after(async () => {
   await browser?.close();
 });
 
+const mouseless = ({ width, height, deviceScaleFactor }) => ({ width, height, deviceScaleFactor });
+
 // A page in a browser context of its own (its own caches and service
 // workers; `shared`: the browser's first, which is not incognito), with what
 // goes wrong in it and every URL it asks for logged.
@@ -44,8 +46,19 @@ async function fresh(viewport, shared = false) {
     if (m.type() === 'error') page.problems.push(m.text());
   });
   page.on('request', (r) => page.asked.push(r.url()));
+  if (viewport?.hasTouch && !chromium) {
+    // Firefox through WebDriver BiDi emulates no touch screen: its page is
+    // told its pointer is coarse, as a phone's Firefox would tell it, and
+    // taps are clicks.
+    await page.evaluateOnNewDocument(() => {
+      const real = window.matchMedia.bind(window);
+      window.matchMedia = (query) => (query === '(pointer: coarse)' ? real('all') : real(query));
+    });
+    viewport = mouseless(viewport);
+  }
   if (viewport) await page.setViewport(viewport);
   page.done = () => (shared ? page.close() : context.close());
+  page.touch = (selector) => (chromium ? page.tap(selector) : page.click(selector));
   return page;
 }
 
@@ -74,11 +87,12 @@ test('the page as one file plays opened from the disk, and asks for nothing besi
   assert.deepEqual((await board(page)).map((row) => row[0]), ['4', '.', '8', '12']);
   assert.match(await label(page), /^Сек\.: \d+$/);
   const looks = await page.evaluate(() => ({
-    font: [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Tahoma').map((f) => f.status),
+    font: [...new Set([...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'Tahoma').map((f) => f.status))],
     weight: getComputedStyle(document.getElementById('B1')).fontWeight,
     worker: Boolean(navigator.serviceWorker?.controller),
   }));
-  // Tahoma from inside the file, loaded; no service worker where there can be none.
+  // Tahoma from inside the file (each face), loaded; no service worker
+  // where there can be none.
   assert.deepEqual(looks, { font: ['loaded'], weight: '700', worker: false });
   assert.deepEqual(page.asked.filter((url) => url !== file && !url.startsWith('data:')), []);
   assert.deepEqual(page.problems, []);
@@ -172,8 +186,12 @@ test('after one visit the game starts and plays with the network gone; a new bui
   await page.click(`#B${tile}`);
   assert.notDeepEqual(await board(page), rows);
   assert.match(await label(page), /^Сек\.: \d+$/);
-  assert.ok(fromWorker.length >= 3, `${fromWorker}`);
-  for (const [url, cached] of fromWorker) assert.ok(cached || url.startsWith('data:'), url);
+  // (Firefox through WebDriver BiDi does not tell which response came from
+  // the worker; with the server gone, each did.)
+  if (chromium) {
+    assert.ok(fromWorker.length >= 3, `${fromWorker}`);
+    for (const [url, cached] of fromWorker) assert.ok(cached || url.startsWith('data:'), url);
+  }
   assert.deepEqual(page.problems, []);
   await page.done();
 });
@@ -241,12 +259,15 @@ test('on a touch screen the form fills it, every tile 44 px or more, nothing out
       assert.ok(fill > 0.9 && fill <= 1, `${name}: fills ${fill}`);
       assert.ok(Math.abs(c.left - (width - c.right)) < 1 && Math.abs(c.top - (height - c.bottom)) < 1, `${name}: centred`);
       // Its proportions those of the form: the board where the designed form has it.
-      const scale = s.controls.B1.width / (24 * 4 / 3);
-      assert.ok(Math.abs((s.controls.B7.left - s.controls.shuf.left) / scale - 72) < 0.01, name);
-      assert.ok(Math.abs((s.controls.TIM.top - s.controls.shuf.top) / scale - 192) < 0.01, name);
-      assert.deepEqual([s.scrolled, s.room, s.zoom], [[0, 0], [0, 0], 1], name);
+      // (To a quarter of the designed pixel: Firefox snaps its boxes to
+      // sixtieths of a screen pixel.)
+      const scale = s.controls.B0.width / (96 * 4 / 3);
+      const designed = [[s.controls.B7.left - s.controls.shuf.left, 72], [s.controls.TIM.top - s.controls.shuf.top, 192],
+        [s.controls.B1.width, 32], [s.controls.B1.height, 32]];
+      for (const [shown, px] of designed) assert.ok(Math.abs(shown / scale - px) < 0.25, `${name}: ${shown / scale} for ${px}`);
+      assert.deepEqual([s.scrolled, s.room, s.zoom], [[0, 0], [0, 0], 1], `${name}: ${JSON.stringify(s)}`);
       if (shots) await page.screenshot({ path: join(shots, `${width}x${height}.png`) });
-      await page.tap('#B4');
+      await page.touch('#B4');
       assert.deepEqual((await board(page)).map((row) => row[0]), ['4', '.', '8', '12'], name);
       assert.deepEqual(page.problems, [], name);
       await page.done();
@@ -266,17 +287,17 @@ test('turning the screen keeps the game; a double tap zooms nothing, a pinch sti
   const page = await fresh(touch(390, 844, 3));
   await page.goto(pathToFileURL(join(siteDir, 'brikato.html')).href);
   await page.waitForSelector('.forms-web-form #shuf');
-  await page.tap('#shuf');
-  await page.tap(`#B${movable(await board(page))}`);
+  await page.touch('#shuf');
+  await page.touch(`#B${movable(await board(page))}`);
   const rows = await board(page), time = await label(page);
   for (const [width, height] of [[844, 390], [390, 844]]) {
-    await page.setViewport(touch(width, height, 3));
+    await page.setViewport(chromium ? touch(width, height, 3) : mouseless(touch(width, height, 3)));
     await page.waitForFunction((w) => document.getElementById('B0').getBoundingClientRect().right < w, {}, width);
     assert.deepEqual([await board(page), await label(page)], [rows, time]);
     const s = await screen(page);
     assert.ok(s.controls.B1.width >= 44 && s.content.right <= width && s.content.bottom <= height, `${width}×${height}`);
   }
-  await page.tap(`#B${movable(rows)}`);
+  await page.touch(`#B${movable(rows)}`);
   assert.notDeepEqual(await board(page), rows);
 
   // Zoom is the player's: the viewport allows it, and the page only takes
