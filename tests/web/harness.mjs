@@ -42,11 +42,16 @@ const types = {
   '.css': 'text/css',
   '.ttf': 'font/ttf',
   '.woff2': 'font/woff2',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files of `root` (read once, as the server starts: a busy disk
 // or thread pool is no part of the page's figures) on 127.0.0.1 at a free
-// port, and `extra` (path: page text) beside them; resolves to { url, close }.
+// port, and `extra` (path: page text, looked up at each request) beside them;
+// resolves to { url, close }. Once closed it answers nothing, not even on a
+// connection the browser keeps open: the network is gone.
 export function serve(root, extra = {}) {
   const files = new Map(
     readdirSync(root).map((name) => [`/${name}`, readFileSync(join(root, name))]),
@@ -64,7 +69,10 @@ export function serve(root, extra = {}) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => {
+        server.close();
+        server.closeAllConnections();
+      } });
     });
   });
 }

@@ -66,11 +66,14 @@ async function open(url = site.url, shown = `${liveForm} #shuf`) {
   return page;
 }
 
-// Where each control is drawn, in points from the form's top left.
+// Where each control is drawn, in points from the form's top left (of the
+// form as designed, where a touch screen scales it).
 function places(page) {
   return page.evaluate(() => {
-    const form = document.querySelector('.forms-web-form').getBoundingClientRect();
-    const pt = (px) => Math.round(px * 0.75 * 100) / 100;
+    const element = document.querySelector('.forms-web-form');
+    const form = element.getBoundingClientRect();
+    const scale = new DOMMatrix(getComputedStyle(element).transform).a;
+    const pt = (px) => Math.round((px / scale) * 0.75 * 100) / 100;
     return Object.fromEntries(
       [...document.querySelectorAll('.forms-web-form > *')].map((e) => {
         const r = e.getBoundingClientRect();
@@ -86,7 +89,7 @@ async function board(page) {
   const rows = [0, 1, 2, 3].map(() => ['?', '?', '?', '?']);
   for (let n = 1; n <= 16; ++n) {
     const [left, top] = at[`B${n}`];
-    const column = (left - 72) / 24, row = (top - 42) / 24;
+    const column = Math.round((left - 72) / 24), row = Math.round((top - 42) / 24);
     rows[row][column] = n === 16 ? '.' : String(n);
   }
   return rows;
