@@ -368,9 +368,8 @@ void FormWindow::focus_changed(const Control* now)
     }
     Child* child = child_of(*now);
     if (child == nullptr) return;
+    // SetFocus raises the focus event itself (wine's too).
     if (GetFocus() != child->window) SetFocus(child->window);
-    // Told by the game itself: wine's SetFocus raises no focus event.
-    if (GetFocus() == child->window) NotifyWinEvent(EVENT_OBJECT_FOCUS, child->window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void FormWindow::accessible_text_changed(const Control& control)

@@ -5,7 +5,7 @@ reader on Windows would meet it.
 
     e2e_test.py --wine W --wineserver S --xvfb X --xdotool D --prefix P --game brikato.exe --probe msaa_probe.exe
 
-The wine prefix P has been made (windows_prefix, prefix.sh). Exits 0 when
+The wine prefix P has been made (windows_prefix: scripts/wine-prefix). Exits 0 when
 every check passed; each check prints one line.
 """
 import argparse
