@@ -29,7 +29,6 @@ ATOM register_class()
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
         wc.lpszClassName = class_name;
         return RegisterClassExW(&wc);
     }();
@@ -108,6 +107,8 @@ FormWindow::~FormWindow()
     if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
     for (const auto& [key, font] : fonts_) DeleteObject(font);
     for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
 void FormWindow::show(int how)
@@ -167,7 +168,25 @@ void FormWindow::lay_out(UINT dpi)
     for (const auto& [key, old] : old_fonts) DeleteObject(old);
     const SIZE size = frame_size(dpi);
     SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    set_icons();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void FormWindow::set_icons()
+{
+    const auto load = [this](int width, int height) {
+        return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetricsForDpi(width, dpi_), GetSystemMetricsForDpi(height, dpi_),
+                                             LR_DEFAULTCOLOR));
+    };
+    HICON big = load(SM_CXICON, SM_CYICON), small = load(SM_CXSMICON, SM_CYSMICON);
+    if (big == nullptr || small == nullptr) return;
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (big_icon_ != nullptr) DestroyIcon(big_icon_);
+    if (small_icon_ != nullptr) DestroyIcon(small_icon_);
+    big_icon_ = big;
+    small_icon_ = small;
 }
 
 void FormWindow::centre_on_work_area()

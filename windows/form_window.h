@@ -63,6 +63,8 @@ private:
     void lay_out(UINT dpi);
     SIZE frame_size(UINT dpi) const;
     void centre_on_work_area();
+    // The program's icon (its resource 1, if it has one) at the DPI's sizes.
+    void set_icons();
     void draw_button(const DRAWITEMSTRUCT& item);
     HBRUSH brush(COLORREF colour);
     HFONT font(const Font& font);
@@ -74,6 +76,7 @@ private:
     std::vector<Child> children_;
     std::unique_ptr<Announcer> announcer_;
     std::map<COLORREF, HBRUSH> brushes_;
+    HICON big_icon_ = nullptr, small_icon_ = nullptr;
     // The fonts at the current DPI, by family, size and weight.
     std::map<std::tuple<std::string, float, bool>, HFONT> fonts_;
 };
