@@ -274,9 +274,14 @@ def play(args, env, xdotool):
 
 def at_scales(args, env):
     """At 125, 150 and 200 %: sizes from the points at the system's DPI."""
-    reg = lambda dpi: subprocess.run([args.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                                      "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    def reg(dpi):
+        # The system's DPI, as winecfg sets it; wine reads it as it starts.
+        subprocess.run([args.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                        "REG_DWORD", "/d", str(dpi), "/f"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        subprocess.run([args.wineserver, "-k"], env=env, stderr=subprocess.DEVNULL)
+        subprocess.run([args.wineserver, "-w"], env=env, stderr=subprocess.DEVNULL)
+
     try:
         for dpi in (120, 144, 192):
             reg(dpi)
@@ -299,8 +304,12 @@ def no_display(args, env):
     env = {k: v for k, v in env.items() if k != "DISPLAY"}
     run = subprocess.run([args.wine, args.game], env=env, capture_output=True, text=True, timeout=60)
     lines = [line for line in run.stderr.splitlines() if line.strip()]
-    check(run.returncode == 1 and len(lines) == 1 and lines[0].startswith("brikato: cannot open the window"),
-          f"without a display: status {run.returncode}, one line: {lines}")
+    # Wine's own drivers may say why they could not start before (wine 10's
+    # Wayland driver does): the game's is one line, the last.
+    ours = [line for line in lines if line.startswith("brikato:")]
+    check(run.returncode == 1 and len(ours) == 1 and lines[-1] == ours[0] and
+          ours[0].startswith("brikato: cannot open the window"),
+          f"without a display: status {run.returncode}, one line of the game's last: {lines}")
 
 
 if __name__ == "__main__":
