@@ -3,7 +3,8 @@ driven by real X input (xdotool) and read through the project's own MSAA
 client (msaa_probe.exe, under the same wine), as a player with a screen
 reader on Windows would meet it.
 
-    e2e_test.py --wine W --wineserver S --xvfb X --xdotool D --prefix P --game brikato.exe --probe msaa_probe.exe
+    e2e_test.py --wine W --wineserver S --xvfb X --xdotool D --prefix P --game brikato.exe \
+                --failing-game failing_game.exe --probe msaa_probe.exe
 
 The wine prefix P has been made (windows_prefix: scripts/wine-prefix). Exits 0 when
 every check passed; each check prints one line.
@@ -128,7 +129,7 @@ def start_xvfb(xvfb):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("wine", "wineserver", "xvfb", "xdotool", "prefix", "game", "probe"):
+    for option in ("wine", "wineserver", "xvfb", "xdotool", "prefix", "game", "failing-game", "probe"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     env = dict(os.environ, WINEPREFIX=args.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
@@ -141,6 +142,7 @@ def main():
     xdotool = lambda *a: subprocess.run([args.xdotool, *a], env=env, check=True)
     try:
         play(args, env, xdotool)
+        failure(args, env, xdotool)
         at_scales(args, env)
         kill_wine()
         no_display(args, env)
@@ -152,9 +154,9 @@ def main():
     return 1 if failures else 0
 
 
-def start_game(args, env):
+def start_game(args, env, exe=None):
     began = time.monotonic()
-    game = subprocess.Popen([args.wine, args.game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    game = subprocess.Popen([args.wine, exe or args.game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     probe = Probe(args.wine, args.probe, env)
     check(probe.line(timeout=60) == "window", "the window titled Пятнашки is found, with WinEvents hooked")
     print(f"# window found {time.monotonic() - began:.2f} s after the start", flush=True)
@@ -219,8 +221,9 @@ def play(args, env, xdotool):
         xdotool("key", "shift+Tab")
         back = probe.ask("focus")
         events = probe.settle(0.3)
-        check(after_tab not in ("focus 1", "focus -") and back == "focus 1",
-              f"Tab moves the focus on ({after_tab}), Shift+Tab back ({back})")
+        # B3 comes after B1 in the form's tab order.
+        check(after_tab == "focus 3" and back == "focus 1",
+              f"Tab moves the focus from 1 to 3 ({after_tab}), Shift+Tab back ({back})")
         check(any(e.startswith("focus ") for e in events), "the focus moves are told as focus events")
 
         # The arrows walk the grid; at its edge the focus stays, and says so.
@@ -270,6 +273,34 @@ def play(args, env, xdotool):
         probe.close()
         if game.poll() is None:
             game.kill()
+
+
+def failure(args, env, xdotool):
+    """A failure (injected: the first write of a Left fails) is shown in a
+    message box over the window, which takes no input meanwhile; once the box
+    is closed, play goes on."""
+    game, probe = start_game(args, env, args.failing_game)
+    try:
+        scale = 96 / 72
+        one = by_name(probe.tree())["1"]
+        xdotool("mousemove", str(one["x"] + one["w"] // 2), str(one["y"] + one["h"] // 2), "click", "1")
+        time.sleep(1)
+        box = probe.ask("box").split("|")
+        check(len(box) == 3 and box[0].startswith("box Пятнашки") and "injected failure" in box[1] and
+              box[2] == "disabled", f"the failure is shown in a message box over the disabled window: {box}")
+        xdotool("key", "Return")
+        time.sleep(0.5)
+        check(probe.ask("box") == "box none|enabled", "Enter closes the box, and the window takes input again")
+        probe.settle(0.2)
+        xdotool("mousemove", str(one["x"] + one["w"] // 2), str(one["y"] + one["h"] // 2), "click", "1")
+        said = live(probe.settle())
+        tree = probe.tree()
+        check(cell_of(tree, "1", scale) == (1, 1) and len(said) == 1 and said[0].endswith(". 1: ряд 1, столбец 1."),
+              f"play goes on: the next click moves 1 ({said})")
+    finally:
+        probe.close()
+        game.kill()
+        game.wait()
 
 
 def at_scales(args, env):

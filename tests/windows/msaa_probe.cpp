@@ -9,6 +9,8 @@
 //   do <name>            the named object's default action: "done" or "failed <hresult>"
 //   select <name>        gives the named object the focus: "done" or "failed"
 //   pixel <x> <y>        "pixel RRGGBB", the screen's colour there
+//   box                  "box <title>|<text>|<enabled>" for the message box the game's window
+//                        owns (the text's lines joined by " / "), <enabled> whether the game's window takes input; "box none"
 //   quit
 // Events: "event <focus|name|description|location|live> <name>|<description>".
 #include <windows.h>
@@ -183,6 +185,34 @@ void command(const std::string& line)
         char out[32];
         std::snprintf(out, sizeof out, "pixel %02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
         return say(out);
+    }
+    if (line == "box") {
+        struct Found {
+            HWND box = nullptr;
+        } found;
+        EnumWindows(
+            [](HWND window, LPARAM out) -> BOOL {
+                wchar_t kind[16] = {};
+                GetClassNameW(window, kind, 16);
+                if (GetWindow(window, GW_OWNER) != game || std::wstring(kind) != L"#32770" || !IsWindowVisible(window))
+                    return TRUE;
+                reinterpret_cast<Found*>(out)->box = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        const std::string enabled = IsWindowEnabled(game) ? "enabled" : "disabled";
+        if (found.box == nullptr) return say("box none|" + enabled);
+        wchar_t title[256] = {}, text[1024] = {};
+        GetWindowTextW(found.box, title, 256);
+        // A message box's text is its static control 0xFFFF.
+        GetDlgItemTextW(found.box, 0xFFFF, text, 1024);
+        // One line: its lines joined by " / ".
+        std::string joined;
+        for (const char c : narrow(text)) {
+            if (c == '\r') continue;
+            joined += c == '\n' ? std::string(" / ") : std::string(1, c);
+        }
+        return say("box " + narrow(title) + "|" + joined + "|" + enabled);
     }
     say("unknown " + line);
 }
