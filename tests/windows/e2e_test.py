@@ -4,7 +4,7 @@ client (msaa_probe.exe, under the same wine), as a player with a screen
 reader on Windows would meet it.
 
     e2e_test.py --wine W --wineserver S --xvfb X --xdotool D --prefix P --game brikato.exe \
-                --failing-game failing_game.exe --probe msaa_probe.exe
+                --failing-game failing_game.exe --window-tests form_window_tests.exe --probe msaa_probe.exe
 
 The wine prefix P has been made (windows_prefix: scripts/wine-prefix). Exits 0 when
 every check passed; each check prints one line.
@@ -129,7 +129,7 @@ def start_xvfb(xvfb):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("wine", "wineserver", "xvfb", "xdotool", "prefix", "game", "failing-game", "probe"):
+    for option in ("wine", "wineserver", "xvfb", "xdotool", "prefix", "game", "failing-game", "window-tests", "probe"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     env = dict(os.environ, WINEPREFIX=args.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
@@ -141,6 +141,7 @@ def main():
     env["DISPLAY"] = display
     xdotool = lambda *a: subprocess.run([args.xdotool, *a], env=env, check=True)
     try:
+        window_tests(args, env)
         play(args, env, xdotool)
         failure(args, env, xdotool)
         at_scales(args, env)
@@ -152,6 +153,16 @@ def main():
         server.wait()
     print(f"# {len(failures)} failed; {time.monotonic() - started:.1f} s in all", flush=True)
     return 1 if failures else 0
+
+
+def window_tests(args, env):
+    """form_window_tests.exe: the Win32 side in-process (GoogleTest)."""
+    run = subprocess.run([args.wine, args.window_tests], env=env, capture_output=True, text=True, timeout=120)
+    failed = [line for line in run.stdout.splitlines() if line.startswith("[  FAILED")]
+    summary = [line for line in run.stdout.splitlines() if line.startswith("[  PASSED") or line.startswith("[==========]")]
+    check(run.returncode == 0, f"the window's own tests: {summary[-1:] + failed}")
+    if run.returncode != 0:
+        print(run.stdout, flush=True)
 
 
 def start_game(args, env, exe=None):
