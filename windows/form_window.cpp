@@ -2,7 +2,7 @@
 
 #include <oleacc.h>
 
-#include <tuple>
+#include <algorithm>
 
 #include "windows/announcer.h"
 #include "windows/convert.h"
