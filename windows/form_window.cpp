@@ -219,6 +219,10 @@ LRESULT CALLBACK FormWindow::child_proc(HWND window, UINT message, WPARAM wparam
 
 bool FormWindow::handle_key(WPARAM key)
 {
+    // A key that moves the focus shows where it is, as the dialog manager
+    // does: Windows hides focus marks until the keyboard is used.
+    if (key == VK_TAB || key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN)
+        SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     switch (key) {
     case VK_TAB: form_.focus_next((GetKeyState(VK_SHIFT) & 0x8000) == 0); return true;
     case VK_LEFT: form_.focus_arrow(Arrow::Left); return true;
