@@ -80,3 +80,9 @@ string(REPLACE "&" "&amp;" BRIKATO_PAGE_TITLE "${BRIKATO_PAGE_TITLE}")
 string(REPLACE "<" "&lt;" BRIKATO_PAGE_TITLE "${BRIKATO_PAGE_TITLE}")
 file(READ ${FORMS_CSS} BRIKATO_FORMS_CSS)
 configure_file(${TEMPLATE} ${SITE}/index.html @ONLY)
+# The comments are the source's: the page goes without its style's and its
+# scripts' whole-line ones, which every first load would pay for.
+file(READ ${SITE}/index.html page)
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/\n?" "" page "${page}")
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
