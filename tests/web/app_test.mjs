@@ -283,7 +283,7 @@ test('on a touch screen the form fills it, every tile 44 px or more, nothing out
     await page.done();
   });
 
-test('turning the screen keeps the game; a double tap zooms nothing, a pinch still zooms', async () => {
+test('turning the screen keeps the game; a pinch still zooms, a double tap does not', async () => {
   const page = await fresh(touch(390, 844, 3));
   await page.goto(pathToFileURL(join(siteDir, 'brikato.html')).href);
   await page.waitForSelector('.forms-web-form #shuf');
