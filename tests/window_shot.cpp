@@ -13,16 +13,17 @@
 
 int main(int argc, char** argv)
 {
+    forms::qt::narrow_font_set();
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: window_shot OUT.png [CONTROL...]\n");
         return 2;
     }
-    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
+    forms::qt::ensure_form_fonts(board);
     forms::qt::FormWindow window(board);
     window.show();
     if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "window_shot: the window did not become active\n");
