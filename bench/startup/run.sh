@@ -96,7 +96,9 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=
+bus_pid=
 cleanup() {
+  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -129,6 +131,16 @@ export QT_QPA_PLATFORM=xcb
 # As on a desktop session; Qt complains on every start without it.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
+
+# A session bus, as a desktop session has one: without it GTK (sgt Fifteen,
+# Qt's GTK 3 platform theme) and Qt's accessibility look for one in vain.
+if command -v dbus-daemon >/dev/null; then
+  bus_address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
+  bus_pid=$(cat "$work/bus.pid")
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
+else
+  echo "run.sh: dbus-daemon is not installed (Debian package dbus-daemon): measured without a session bus" >&2
+fi
 
 # An input method of the desktop's would weigh on every Qt program alike;
 # the figures are taken without one.
