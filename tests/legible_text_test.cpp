@@ -105,6 +105,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window_));
         QTest::mouseClick(window_->findChild<QPushButton*>("B1"), Qt::LeftButton);
         ASSERT_FALSE(window_->findChild<QLabel*>("TIM")->text().isEmpty());
+        // Drawn without antialiasing, every font leaves pixels of the text's
+        // own colour: a thin face's strokes may otherwise have none.
+        for (QWidget* w : texts()) {
+            QFont font = w->font();
+            font.setStyleStrategy(QFont::NoAntialias);
+            w->setFont(font);
+        }
     }
 
     // Qt hands a new application palette to the widgets through posted events.
