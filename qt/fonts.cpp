@@ -54,18 +54,47 @@ constexpr char wine_fonts[] = "/usr/share/wine/fonts/";
 
 } // namespace
 
-bool narrow_font_set()
+namespace {
+
+// The configuration fontconfig would load by itself (FONTCONFIG_FILE or the
+// system's, which takes in the user's), with the rules above added. Null where
+// it cannot be read as it is (no file, no room for one more open file, no
+// cache folder): then fontconfig, started by Qt, makes its own and says so
+// itself, as before.
+FcConfig* narrowed_config()
 {
-    // The configuration fontconfig would load by itself (FONTCONFIG_FILE or
-    // the system's, which takes in the user's), with the rules above added.
-    const std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfig());
-    if (!config) return false;
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigCreate());
+    if (!config || !FcConfigParseAndLoad(config.get(), nullptr, FcFalse)) return nullptr;
+    FcStrList* cache_dirs = FcConfigGetCacheDirs(config.get());
+    const bool cached = cache_dirs != nullptr && FcStrListNext(cache_dirs) != nullptr;
+    if (cache_dirs != nullptr) FcStrListDone(cache_dirs);
+    if (!cached) return nullptr;
     if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(only_upright_regular_and_bold),
                                         FcTrue))
-        return false;
-    if (!FcConfigBuildFonts(config.get())) return false;
-    return FcConfigSetCurrent(config.get()) != FcFalse;
+        return nullptr;
+    if (!FcConfigBuildFonts(config.get())) return nullptr;
+    return config.release();
 }
+
+bool make_current(FcConfig* made)
+{
+    const std::unique_ptr<FcConfig, ConfigDeleter> config(made);
+    return config && FcConfigSetCurrent(config.get()) != FcFalse;
+}
+
+} // namespace
+
+bool narrow_font_set() { return make_current(narrowed_config()); }
+
+NarrowFontSet::NarrowFontSet() : made_(std::async(std::launch::async, narrowed_config)) {}
+
+NarrowFontSet::~NarrowFontSet()
+{
+    if (!made_.valid()) return;
+    if (FcConfig* config = made_.get()) FcConfigDestroy(config);
+}
+
+bool NarrowFontSet::use() { return made_.valid() && make_current(made_.get()); }
 
 bool fontconfig_has_family(const QString& family)
 {

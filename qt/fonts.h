@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
+struct _FcConfig;
+using FcConfig = _FcConfig;
+
 namespace forms {
 class Form;
 }
@@ -20,6 +25,23 @@ namespace forms::qt {
 // Returns whether it narrowed the set (false if fontconfig had already been
 // started, or failed).
 bool narrow_font_set();
+
+// The same in two steps, so that fontconfig reads its configuration and caches
+// on a thread of its own while the QApplication is made and connects to the
+// display: made before it, used (waiting for it if need be) after it and before
+// the first text is drawn.
+class NarrowFontSet {
+public:
+    NarrowFontSet();
+    NarrowFontSet(const NarrowFontSet&) = delete;
+    NarrowFontSet& operator=(const NarrowFontSet&) = delete;
+    ~NarrowFontSet();
+    // Makes the narrowed set the process's; returns what narrow_font_set does.
+    bool use();
+
+private:
+    std::future<FcConfig*> made_;
+};
 
 // Whether fontconfig, as this process has it, knows `family`: asked for that
 // one family, not by reading every font.

@@ -19,9 +19,10 @@ int main(int argc, char** argv)
     if (command_line.exit_status >= 0) return command_line.exit_status;
     app::StartGuard start_guard(command_line);
     app::leave_out_input_method();
-    // Before Qt starts fontconfig, which it does for the first text.
-    forms::qt::narrow_font_set();
+    // Made while Qt starts; used before Qt starts fontconfig, at the first text.
+    forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);
+    font_set.use();
     app::input_method_chosen();
     start_guard.platform_started();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);

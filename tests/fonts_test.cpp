@@ -145,6 +145,18 @@ TEST(NarrowFontSet, EveryCharacterSomeFontHasStillHasAFont)
         EXPECT_EQ(covered(nullptr, c), covered(full.get(), c)) << std::hex << "U+" << c;
 }
 
+TEST(NarrowFontSet, MadeOnAThreadItIsTheSameSet)
+{
+    forms::qt::NarrowFontSet made;
+    ASSERT_TRUE(made.use());
+    const std::string threaded = chosen(nullptr, "sans-serif:lang=ru");
+    const int faces = FcConfigGetFonts(nullptr, FcSetSystem)->nfont;
+    ASSERT_TRUE(forms::qt::narrow_font_set());
+    EXPECT_EQ(chosen(nullptr, "sans-serif:lang=ru"), threaded);
+    EXPECT_EQ(FcConfigGetFonts(nullptr, FcSetSystem)->nfont, faces);
+    EXPECT_FALSE(made.use()) << "used twice";
+}
+
 TEST(NarrowFontSet, LeavesTheEnvironmentAsItWas)
 {
     const QStringList before = QProcessEnvironment::systemEnvironment().toStringList();

@@ -11,8 +11,9 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", BRIKATO_TEST_PLATFORM);
-    forms::qt::narrow_font_set();
+    forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);
+    font_set.use();
     {
         testing_support::ManualClock clock(0);
         forms::SystemRandom random;

@@ -13,8 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    forms::qt::narrow_font_set();
+    forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);
+    font_set.use();
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: window_shot OUT.png [CONTROL...]\n");
