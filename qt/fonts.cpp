@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <utility>
 
 #include "forms/form.h"
 
@@ -86,15 +87,32 @@ bool make_current(FcConfig* made)
 
 bool narrow_font_set() { return make_current(narrowed_config()); }
 
-NarrowFontSet::NarrowFontSet() : made_(std::async(std::launch::async, narrowed_config)) {}
+NarrowFontSet::NarrowFontSet() { started_ = pthread_create(&thread_, nullptr, &NarrowFontSet::make, this) == 0; }
+
+void* NarrowFontSet::make(void* self)
+{
+    static_cast<NarrowFontSet*>(self)->made_ = narrowed_config();
+    return nullptr;
+}
 
 NarrowFontSet::~NarrowFontSet()
 {
-    if (!made_.valid()) return;
-    if (FcConfig* config = made_.get()) FcConfigDestroy(config);
+    if (started_) pthread_join(thread_, nullptr);
+    if (made_ != nullptr) FcConfigDestroy(made_);
 }
 
-bool NarrowFontSet::use() { return made_.valid() && make_current(made_.get()); }
+bool NarrowFontSet::use()
+{
+    if (used_) return false;
+    used_ = true;
+    if (started_) {
+        pthread_join(thread_, nullptr);
+        started_ = false;
+    } else {
+        made_ = narrowed_config();
+    }
+    return make_current(std::exchange(made_, nullptr));
+}
 
 bool fontconfig_has_family(const QString& family)
 {

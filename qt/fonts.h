@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <future>
+#include <pthread.h>
 
 struct _FcConfig;
 using FcConfig = _FcConfig;
@@ -37,10 +37,17 @@ public:
     NarrowFontSet& operator=(const NarrowFontSet&) = delete;
     ~NarrowFontSet();
     // Makes the narrowed set the process's; returns what narrow_font_set does.
+    // Only the first call does anything.
     bool use();
 
 private:
-    std::future<FcConfig*> made_;
+    // A plain POSIX thread: started before anything else, it must not be able
+    // to throw (where no thread can be had, use() makes the set itself).
+    static void* make(void* self);
+    FcConfig* made_ = nullptr;
+    pthread_t thread_{};
+    bool started_ = false;
+    bool used_ = false;
 };
 
 // Whether fontconfig, as this process has it, knows `family`: asked for that
