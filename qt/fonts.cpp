@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <utility>
@@ -77,6 +78,15 @@ FcConfig* narrowed_config()
     return config.release();
 }
 
+// fontconfig opens its configuration and caches as it reads them: where the
+// process may open only a few files, a thread doing that beside Qt's start
+// takes the descriptors Qt needs for its locale and its plugins.
+bool files_to_spare()
+{
+    rlimit limit{};
+    return getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 64;
+}
+
 bool make_current(FcConfig* made)
 {
     const std::unique_ptr<FcConfig, ConfigDeleter> config(made);
@@ -87,7 +97,10 @@ bool make_current(FcConfig* made)
 
 bool narrow_font_set() { return make_current(narrowed_config()); }
 
-NarrowFontSet::NarrowFontSet() { started_ = pthread_create(&thread_, nullptr, &NarrowFontSet::make, this) == 0; }
+NarrowFontSet::NarrowFontSet()
+{
+    started_ = files_to_spare() && pthread_create(&thread_, nullptr, &NarrowFontSet::make, this) == 0;
+}
 
 void* NarrowFontSet::make(void* self)
 {
