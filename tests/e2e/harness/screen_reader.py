@@ -176,10 +176,13 @@ class Orca:
         return self.roles[role]
 
     def button(self, name):
-        """What Orca says of a push button, not matching a longer name ("11")."""
+        """What Orca says of a push button, not matching a longer name ("11"):
+        its name, which for a tile goes on with its place ("3, ряд 1, столбец
+        4"), then its role."""
         from gi.repository import Atspi
 
-        return re.compile(r"(?<![\w.])%s %s\b" % (re.escape(name), re.escape(self.role(Atspi.Role.PUSH_BUTTON))))
+        return re.compile(r"(?<![\w.])(?<!столбец )%s(?:, ряд \d, столбец \d)? %s\b" % (
+            re.escape(name), re.escape(self.role(Atspi.Role.PUSH_BUTTON))))
 
     def notifications(self, answers):
         """The texts of the announcements among `answers`, without the role
