@@ -36,8 +36,4 @@ class SpeechServer(speechserver.SpeechServer):
         from orca import debug
 
         log = getattr(debug, "print_message", None) or debug.println
-        log(debug.LEVEL_INFO, STOPPED, True)
-
-
-# The line in Orca's log where speech was stopped.
-STOPPED = "SILENT SPEECH: stopped"
+        log(debug.LEVEL_INFO, "SILENT SPEECH: stopped", True)

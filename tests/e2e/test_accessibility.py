@@ -109,7 +109,7 @@ class Accessibility(harness.GameTest):
         # shows it; else the clock and the place.
         place = "1, ряд 1, столбец 1"
         renamed = [i for i, (kind, role, text) in enumerate(events.seen)
-                   if kind.endswith("accessible-name") and role == "push button"]
+                   if kind.endswith("accessible-name") and role.endswith("button")]
         clock = next(i for i, e in enumerate(events.seen) if announced(*e))
         self.assertTrue(renamed and renamed[0] < clock, events.seen)
         if any(events.seen[i][2] == place for i in renamed):
