@@ -30,6 +30,8 @@ mergeInto(LibraryManager.library, {
     form.style.height = height + 'pt';
     form.style.backgroundColor = formsWeb.colour(colour);
     formsWeb.font(form, family, size, bold);
+    form.setAttribute('role', 'toolbar');
+    form.setAttribute('aria-label', UTF8ToString(title));
     // What assistive technologies hear unasked; nothing of it is drawn.
     var live = document.createElement('div');
     live.className = 'forms-web-live';
@@ -59,6 +61,26 @@ mergeInto(LibraryManager.library, {
     // The page losing the user's attention is the window losing its
     // activation.
     window.addEventListener('blur', function () { formsWeb.call('deactivated', [page]); });
+    // The page coming back into view (from another tab or window), its
+    // focus is told again, the form's first, as a window's is when it is
+    // activated. Orca 43 drops focus mode when the page is left and takes the
+    // browser's own return of the focus for the browser's, so the arrows
+    // would read the page in browse mode; the focus told again a moment
+    // later, once Orca has taken the return (0.4 s), goes to the form, a
+    // toolbar, which puts Orca back in focus mode, then to the control
+    // (0.1 s on, or the browser would tell nothing changed).
+    form.tabIndex = -1;
+    window.addEventListener('focus', function () {
+      var held = document.activeElement;
+      if (!(held instanceof HTMLButtonElement) || !form.contains(held)) return;
+      setTimeout(function () {
+        if (document.activeElement !== held) return;
+        form.focus();
+        setTimeout(function () {
+          if (document.activeElement === form) held.focus();
+        }, 100);
+      }, 400);
+    });
     formsWeb.pages[page] = { form: form, live: live, elements: [] };
     document.body.appendChild(form);
     document.body.appendChild(live);

@@ -170,29 +170,38 @@ test('the page shows the form: its title, its 19 controls at their places, centr
   await page.close();
 });
 
-test('by ear: named tiles with their places, the empty cell, the label, no backdrop', async () => {
+test('by ear: tiles named with their places, the empty cell, the label, no backdrop, the form a toolbar', async () => {
   const page = await open();
+  // The place in the name, which screen readers read afresh (and Orca 43
+  // speaks, where it speaks a description instead of a one-character name);
+  // no description.
   const cases = [
-    ['#B1', 'button', '1', 'ряд 1, столбец 2'],
-    ['#B4', 'button', '4', 'ряд 2, столбец 1'],
-    ['#B15', 'button', '15', 'ряд 4, столбец 4'],
+    ['#B1', 'button', '1, ряд 1, столбец 2', undefined],
+    ['#B4', 'button', '4, ряд 2, столбец 1', undefined],
+    ['#B15', 'button', '15, ряд 4, столбец 4', undefined],
     ['#shuf', 'button', 'Смешать', undefined],
   ];
   for (const n of tiles) {
     const ax = await axNode(page, `#${n}`);
     assert.equal(ax.ignored, false, n);
     assert.equal(ax.role, 'button', n);
-    assert.equal(ax.name, n.slice(1), n);
-    assert.match(ax.description, /^ряд [1-4], столбец [1-4]$/, n);
+    assert.match(ax.name, new RegExp(`^${n.slice(1)}, ряд [1-4], столбец [1-4]$`), n);
+    assert.equal(ax.description, undefined, n);
     assert.equal(ax.focusable, true, n);
   }
   for (const [selector, role, name, description] of cases) {
     const ax = await axNode(page, selector);
     assert.deepEqual([ax.role, ax.name, ax.description], [role, name, description], selector);
   }
+  // The caption drawn stays the number.
+  assert.equal(await page.$eval('#B1', (b) => b.textContent), '1');
   const empty = await axNode(page, '#B16');
-  assert.deepEqual([empty.role, empty.name, empty.description, empty.disabled], ['button', 'пустая клетка',
-    'ряд 1, столбец 1', true]);
+  assert.deepEqual([empty.role, empty.name, empty.description, empty.disabled], ['button',
+    'пустая клетка, ряд 1, столбец 1', undefined, true]);
+  // A toolbar named by the title: a screen reader's own keys give way to
+  // the page's arrows in it (Orca switches to focus mode by itself).
+  const form = await axNode(page, '.forms-web-form');
+  assert.deepEqual([form.role, form.name], ['toolbar', 'Пятнашки']);
   const backdrop = await axNode(page, '#B0');
   assert.equal(backdrop.ignored, true);
   assert.ok(backdrop.reasons.includes('ariaHiddenElement'), `${backdrop.reasons}`);
@@ -207,8 +216,8 @@ test('by ear: named tiles with their places, the empty cell, the label, no backd
   assert.equal(clock.ignored, false);
   assert.match(clock.text, /^Сек\.: \d+$/);
   // The places follow the moves.
-  assert.equal((await axNode(page, '#B1')).description, 'ряд 1, столбец 1');
-  assert.equal((await axNode(page, '#B16')).description, 'ряд 1, столбец 2');
+  assert.equal((await axNode(page, '#B1')).name, '1, ряд 1, столбец 1');
+  assert.equal((await axNode(page, '#B16')).name, 'пустая клетка, ряд 1, столбец 2');
   await page.close();
 });
 

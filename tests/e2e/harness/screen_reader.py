@@ -153,15 +153,16 @@ class Orca:
         # Each line is "SPEECH OUTPUT: '<text>'" and then, perhaps, the voice.
         return [m.group(1) for m in map(SPOKEN.search, lines) if m]
 
-    def heard(self, since=0):
+    def heard(self, since=0, until=None):
         """What Orca has spoken from line `since` of its log on, in answers: one
         for each event or key it handled and spoke after, as (cause, text), the
         cause the event's type ("object:state-changed:focused") or "key " and
         the key's name, the text its utterances joined by spaces; the cause
         is empty for speech whose event or key came before line `since`. With
-        the line of the answer's first utterance, for its time."""
+        the line of the answer's first utterance, for its time. With
+        `until`, up to that line."""
         with self.lock:
-            lines = self.lines[since:]
+            lines = self.lines[since:until]
         answers, cause, handled = [], "", None
         for line in lines:
             m = CAUSE.search(line)
