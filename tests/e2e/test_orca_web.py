@@ -116,14 +116,21 @@ class PageByEar(unittest.TestCase):
         self.focus_to("Left", 2, (0, 2))
         self.key("Up", "the edge of the board", lambda answers: any("Край доски" in a.text for a in answers))
 
-        # A move: 1 and 2 slide left. The clock and 2's new place, each once,
-        # nothing cut short; then Where Am I at once tells the new place.
+        # A move: 1 and 2 slide left. The live region says the clock and 2's
+        # new place, once; nothing is cut short; then Where Am I at once
+        # tells the new place. Orca 48 also speaks the focused tile again as
+        # its name changes (Orca 43 does not): that says the new place too,
+        # once, and nothing else says a place.
         mark, said = self.key("space", "the move of 2", lambda answers: any(
             CLOCK.search(a.text) for a in answers if a.cause in LIVE))
         harness.settle(lambda: orca.said(mark), quiet=0.5)
-        unasked = " ".join(a.text for a in orca.heard(mark) if not a.cause.startswith("key "))
-        self.assertEqual(len(CLOCK.findall(unasked)), 1, orca.heard(mark))
-        self.assertEqual(PLACE.findall(unasked), [("1", "2")], orca.heard(mark))
+        live = " ".join(a.text for a in orca.heard(mark) if a.cause in LIVE)
+        self.assertEqual(len(CLOCK.findall(live)), 1, orca.heard(mark))
+        self.assertEqual(PLACE.findall(live), [("1", "2")], orca.heard(mark))
+        renamed = [a.text for a in orca.heard(mark) if a.cause == "object:property-change:accessible-name"]
+        self.assertIn([(n, r, c) for t in renamed for n, r, c in TILE.findall(t)], ([], [("2", "1", "2")]), renamed)
+        self.assertEqual([a for a in orca.heard(mark) if a.cause not in LIVE and not a.cause.startswith("key ")
+                          and a.text not in renamed], [], orca.heard(mark))
         self.assertEqual([t for t in orca.cut_short(mark) if t.strip() != "space"], [], orca.heard(mark))
         mark, said = self.key("KP_Enter", "Where Am I on 2", lambda answers: any(TILE.search(a.text) for a in answers))
         self.assertEqual([(n, r, c) for a in said for n, r, c in TILE.findall(a.text)], [("2", "1", "2")], said)
