@@ -70,6 +70,7 @@ mergeInto(LibraryManager.library, {
     // toolbar, which puts Orca back in focus mode, then to the control
     // (0.1 s on, or the browser would tell nothing changed).
     form.tabIndex = -1;
+    form.style.outline = 'none'; // it holds the focus for a moment only
     window.addEventListener('focus', function () {
       var held = document.activeElement;
       if (!(held instanceof HTMLButtonElement) || !form.contains(held)) return;

@@ -1,7 +1,7 @@
-"""The web page played by ear: Debian's Chromium shows the page (served from
-the web build's site folder on 127.0.0.1 by this process) on the test's own
-X server and buses, and Debian's Orca, run apart as for the desktop game,
-reads it; what Orca says is read from its debug log. By keys alone: every
+"""The web page played by ear: Debian's Chromium, and then its Firefox ESR,
+shows the page (served from the web build's site folder on 127.0.0.1 by this
+process) on the test's own X server and buses, and Debian's Orca, run apart
+as for the desktop game, reads it; what Orca says is read from its debug log. By keys alone: every
 tile is said with its number and its place, the arrows walk the board with
 no mode to switch first (and still do after the page was left and came
 back), each move's clock and place are said once and nothing of them is cut
@@ -17,20 +17,21 @@ import threading
 import unittest
 
 import harness
-from harness import wait_for
 from harness.screen_reader import ANNOUNCED, FOCUSED
 
 desktop = None
 SITE = os.environ.get("BRIKATO_SITE", "")
 # The web build (tests/web) needs emscripten; the page's own test, puppeteer.
-TOOLS = dict(harness.ORCA_TOOLS, chromium="chromium", emcmake="emscripten")
+TOOLS = dict(harness.ORCA_TOOLS, chromium="chromium", emcmake="emscripten", **{"firefox-esr": "firefox-esr"})
 # A tile as Orca says it by its name: its number, then its place; then the role
 # ("push button" on Orca 43, "button" on Orca 48).
 TILE = re.compile(r"(?<![\w.])(?<!столбец )(\d+), ряд (\d), столбец (\d)(?= (?:push )?button)")
 PLACE = re.compile(r"ряд (\d), столбец (\d)")
 CLOCK = re.compile(r"Сек\.: \d+")
-# What the page's live region said, as Orca heard it from its changes.
-LIVE = ("object:children-changed:add", "object:text-changed:insert") + ANNOUNCED
+# What the page's live region said, as Orca heard it from its changes (a
+# node added in Chromium, the region's name changing in Firefox).
+LIVE = ("object:children-changed:add", "object:text-changed:insert", "object:property-change:accessible-name") \
+    + ANNOUNCED
 
 
 def setUpModule():
@@ -65,7 +66,33 @@ def chromium(desktop, url):
     return desktop.start("chromium", argv)
 
 
-class PageByEar(unittest.TestCase):
+# Firefox's first-run pages and offers, and its calls home, left out.
+FIREFOX_PREFS = {
+    "browser.shell.checkDefaultBrowser": False, "browser.startup.homepage_override.mstone": "ignore",
+    "startup.homepage_welcome_url": "", "browser.aboutwelcome.enabled": False,
+    "datareporting.policy.dataSubmissionEnabled": False, "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "browser.translations.automaticallyPopup": False, "app.update.auto": False,
+    "browser.safebrowsing.update.enabled": False, "network.captive-portal-service.enabled": False,
+}
+
+
+def firefox(desktop, url):
+    """Debian's Firefox ESR on the desktop, in a profile of its own."""
+    profile = os.path.join(desktop.dir, "firefox-profile")
+    os.makedirs(profile)
+    with open(os.path.join(profile, "user.js"), "w") as f:
+        for name, value in FIREFOX_PREFS.items():
+            f.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
+    return desktop.start("firefox", ["firefox-esr", "--no-remote", "--new-instance", "--profile", profile,
+                                     "--width", "900", "--height", "700", url],
+                         env=dict(desktop.env, MOZ_ENABLE_WAYLAND="0"))
+
+
+class PageByEar:
+    """The test, for the browser that `browser` starts."""
+
+    browser = None
+
     def setUp(self):
         if not os.path.isfile(os.path.join(SITE, "index.html")):
             raise harness.Failure("BRIKATO_SITE=%r holds no page: the web build (web_build) makes it" % SITE)
@@ -74,7 +101,7 @@ class PageByEar(unittest.TestCase):
         self.orca = harness.Orca(desktop)
         self.addCleanup(self.orca.close)
         mark = self.orca.mark()
-        browser = chromium(desktop, "http://127.0.0.1:%d/index.html" % server.server_address[1])
+        browser = type(self).browser(desktop, "http://127.0.0.1:%d/index.html" % server.server_address[1])
         self.addCleanup(desktop.stop, browser)
         self.orca.wait_to_say("the page loaded", mark, lambda t: "Finished loading Пятнашки" in t
                               or TILE.search(t), timeout=60)
@@ -124,13 +151,11 @@ class PageByEar(unittest.TestCase):
         mark, said = self.key("space", "the move of 2", lambda answers: any(
             CLOCK.search(a.text) for a in answers if a.cause in LIVE))
         harness.settle(lambda: orca.said(mark), quiet=0.5)
-        live = " ".join(a.text for a in orca.heard(mark) if a.cause in LIVE)
-        self.assertEqual(len(CLOCK.findall(live)), 1, orca.heard(mark))
-        self.assertEqual(PLACE.findall(live), [("1", "2")], orca.heard(mark))
-        renamed = [a.text for a in orca.heard(mark) if a.cause == "object:property-change:accessible-name"]
-        self.assertIn([(n, r, c) for t in renamed for n, r, c in TILE.findall(t)], ([], [("2", "1", "2")]), renamed)
-        self.assertEqual([a for a in orca.heard(mark) if a.cause not in LIVE and not a.cause.startswith("key ")
-                          and a.text not in renamed], [], orca.heard(mark))
+        unasked = [a for a in orca.heard(mark) if not a.cause.startswith("key ")]
+        (words,) = [a.text for a in unasked if CLOCK.search(a.text)]
+        self.assertEqual(PLACE.findall(words), [("1", "2")], unasked)
+        again = [a.text for a in unasked if not CLOCK.search(a.text)]
+        self.assertIn([TILE.findall(t) for t in again], ([], [[("2", "1", "2")]]), unasked)
         self.assertEqual([t for t in orca.cut_short(mark) if t.strip() != "space"], [], orca.heard(mark))
         mark, said = self.key("KP_Enter", "Where Am I on 2", lambda answers: any(TILE.search(a.text) for a in answers))
         self.assertEqual([(n, r, c) for a in said for n, r, c in TILE.findall(a.text)], [("2", "1", "2")], said)
@@ -158,6 +183,16 @@ class PageByEar(unittest.TestCase):
         cells = [0 if n == "пусто" else int(n) for row in rows for n in row[1:]]
         for number in (1, 3, 2, 5, 8):
             self.focus_to("Tab", number, divmod(cells.index(number), 4))
+
+
+class InChromium(PageByEar, unittest.TestCase):
+    browser = staticmethod(chromium)
+
+
+# Firefox differs in what Orca hears of the live region (its name changing)
+# and in what it says as the page opens (the focused tile, in the toolbar).
+class InFirefox(PageByEar, unittest.TestCase):
+    browser = staticmethod(firefox)
 
 
 if __name__ == "__main__":
