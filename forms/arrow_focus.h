@@ -4,8 +4,8 @@
 // the same row (the same top, for Left and Right) or the same column (the same
 // left, for Up and Down), has the same width and height, and can take the
 // focus; controls that cannot (a disabled one, a gap) are passed over. The
-// places are read as they stand at each key. A control of another size is
-// never reached, and a control with no like neighbour keeps the focus.
+// places are read as they stand at each key. Without such a neighbour the
+// focus stays.
 namespace forms {
 
 class Control;

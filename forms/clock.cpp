@@ -5,6 +5,11 @@
 #include <ctime>
 #include <utility>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace forms {
 
 namespace {
@@ -19,14 +24,23 @@ double local_seconds_since_midnight()
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     const double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction;
 }
 
 double boot_seconds()
 {
-#ifdef CLOCK_BOOTTIME
+#ifdef _WIN32
+    // Milliseconds since Windows started, sleep and hibernation included (the
+    // unbiased interrupt time would leave them out); never set by the user
+    // or the time service. Its 10-16 ms steps are far below a second.
+    return static_cast<double>(GetTickCount64()) / 1000.0;
+#elif defined(CLOCK_BOOTTIME)
     timespec now{};
     if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 #endif

@@ -38,7 +38,7 @@ private:
 // The system's local time of day now, in seconds since midnight.
 double local_seconds_since_midnight();
 // Seconds since the machine booted, suspends included (Linux's
-// CLOCK_BOOTTIME; elsewhere the steady clock).
+// CLOCK_BOOTTIME, Windows' GetTickCount64; elsewhere the steady clock).
 double boot_seconds();
 
 } // namespace forms

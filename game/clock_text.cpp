@@ -6,9 +6,8 @@ namespace play {
 
 std::int64_t elapsed_seconds(float now, float start)
 {
-    // The difference is taken in single precision, as both readings are: a
-    // difference that lands on a half there rounds to the even second, even
-    // where the exact difference lies just beside the half.
+    // In single precision, as the readings are: a difference that lands on a
+    // half there rounds to even, though the exact one may lie beside the half.
     const float difference = now - start;
     // The day is added in double, where the sum is exact.
     constexpr double day = 24 * 60 * 60;

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ios>
-#include <locale>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <version>
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
@@ -24,16 +23,22 @@ struct Decimal {
     int exponent;
 };
 
-// In the classic locale whatever the user's: Qt sets the user's as the
-// program starts.
-std::string classic(double value, std::ios_base::fmtflags notation, int decimals)
+// printf's digits of `value` to `decimals` places, scientific or fixed; not
+// string streams, which bring all of iostreams and locales into the page.
+// Only the digits, the "e" and the exponent's sign are kept: the decimal
+// point is the user's locale's (Qt sets the user's as the program starts),
+// and each caller knows where it stands.
+std::string printed(bool scientific, double value, int decimals)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.setf(notation, std::ios_base::floatfield);
-    out.precision(decimals);
-    out << value;
-    return out.str();
+    char text[64];
+    const int n = scientific ? std::snprintf(text, sizeof text, "%.*e", decimals, value)
+                             : std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string kept;
+    for (int i = 0; i < n && static_cast<std::size_t>(i) < sizeof text; ++i) {
+        const char c = text[i];
+        if ((c >= '0' && c <= '9') || c == 'e' || c == '-' || c == '+') kept += c;
+    }
+    return kept;
 }
 
 // As scientific notation writes it: "1.5e+00", "5.9604645e-08".
@@ -53,11 +58,9 @@ std::string scientific(const Decimal& d)
 // `value` (positive) to `count` significant digits, rounded to the nearest.
 Decimal rounded(float value, int count)
 {
-    const std::string text = classic(value, std::ios_base::scientific, count - 1);
+    const std::string text = printed(true, value, count - 1);
     const std::size_t e = text.find('e');
-    std::string digits = text.substr(0, 1);
-    if (e > 1) digits.append(text, 2, e - 2);
-    return {digits, std::stoi(text.substr(e + 1))};
+    return {text.substr(0, e), std::stoi(text.substr(e + 1))};
 }
 
 // The neighbour one unit away in the last digit, up or down.
@@ -69,12 +72,13 @@ Decimal neighbour(const Decimal& d, int step)
     return {digits, exponent};
 }
 
+// Read back as the digits with the exponent of the last one ("15e-1"): no
+// decimal point, so no locale's.
 bool reads_back_as(const Decimal& d, float value)
 {
-    std::istringstream in(scientific(d));
-    in.imbue(std::locale::classic());
-    float back = 0;
-    return in >> back && back == value;
+    const int last = d.exponent - static_cast<int>(d.digits.size()) + 1;
+    const std::string text = d.digits + "e" + std::to_string(last);
+    return std::strtof(text.c_str(), nullptr) == value;
 }
 
 // The fewest digits that read back as `value` (positive, finite): the nearest
@@ -114,7 +118,7 @@ std::string shortest_text_by_hand(float value)
 
     std::string fixed;
     if (d.exponent >= static_cast<int>(d.digits.size()) - 1) {
-        fixed = classic(size, std::ios_base::fixed, 0);
+        fixed = printed(false, size, 0);
     } else if (d.exponent >= 0) {
         const auto point = static_cast<std::size_t>(d.exponent + 1);
         fixed = d.digits.substr(0, point);

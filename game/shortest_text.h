@@ -1,7 +1,7 @@
 #pragma once
 // A float in the fewest characters that read back as it: std::to_chars's
-// text. Some standard libraries (libc++ before 14) lack that for float; for
-// them the same text is worked out by hand.
+// text. Some standard libraries (emscripten's libc++) lack that for float;
+// for them the same text is worked out by hand.
 #include <string>
 
 namespace play {

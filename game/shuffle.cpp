@@ -42,11 +42,9 @@ public:
     explicit OffTheGrid(const std::string& name) : Error("Смешать не удалось: «" + name + "» стоит не на клетке доски.") {}
 };
 
-// A cell number from 1 to 16 for u in [0, 1). u * 16 is exact in single
-// precision (a power of two), so the floor never reaches 16; adding the 1
-// before the floor, in single precision, would round the largest u to 17.
-// A value outside [0, 1) (1, a negative value, a NaN) would give a cell off
-// the table, so it ends the shuffle instead.
+// A cell number from 1 to 16 for u in [0, 1). u * 16 is exact, so the floor
+// never reaches 16 (adding the 1 before it would round the largest u to 17).
+// Any other u (1, a negative value, a NaN) ends the shuffle.
 int draw(forms::Random& random)
 {
     const float u = random.next();

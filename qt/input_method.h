@@ -1,10 +1,8 @@
-// The game takes no text, so it has no use for an input method: Qt hands keys
-// to one only while a text field has the focus. On X11, unless the
-// environment names one (QT_IM_MODULE, the user's or their desktop's choice,
-// which is kept), Qt is told to load none, where it would load its compose-key
-// plugin. On Wayland Qt is left to choose: there it takes the compositor's
-// text input where it has one, and for a name it cannot load it loads the
-// compose-key plugin anyway.
+// The game takes no text, so it needs no input method. On X11, unless
+// QT_IM_MODULE names one (the user's choice, which is kept), Qt is told to
+// load none, where it would load its compose-key plugin. Wayland is left to
+// Qt: it takes the compositor's text input, and loads the compose-key plugin
+// for any name it cannot load.
 #pragma once
 
 namespace app {

@@ -3,6 +3,10 @@
 // a boot-time counter faked here.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 #include "game/brikato.h"
 #include "every_cell_once.h"
 #include "forms/clock.h"
@@ -62,6 +66,30 @@ TEST(SystemClockReading, IsTheTimeOfDayOpenedAtThenRealSecondsOnWithinADay)
         EXPECT_GE(reading, 0.0f);
         EXPECT_LT(reading, 86400.0f);
     }
+}
+
+// The platform's own readings, as each build has them (CLOCK_BOOTTIME on
+// Linux, GetTickCount64 on Windows): the counter goes on in seconds, and the
+// time of day is the C library's.
+TEST(SystemCounters, TheBootTimeCounterCountsSeconds)
+{
+    const double before = forms::boot_seconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double passed = forms::boot_seconds() - before;
+    EXPECT_GE(passed, 0.25);
+    EXPECT_LT(passed, 5.0);
+}
+
+TEST(SystemCounters, TheTimeOfDayIsTheLocalOne)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    const double expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    double reading = forms::local_seconds_since_midnight();
+    // Read across midnight, the reading is the next day's.
+    if (reading < expected - 43200) reading += 86400;
+    EXPECT_GE(reading, expected);
+    EXPECT_LT(reading, expected + 3);
 }
 
 } // namespace

@@ -20,10 +20,60 @@ mergeInto(LibraryManager.library, {
     call: function (name, args) {
       Module['_forms_web_' + name].apply(null, args);
     },
+    // A touch screen (a coarse pointer) gets the form's content, the
+    // controls' box, scaled as a whole to fill the screen with a margin, its
+    // proportions kept; with a mouse the form keeps its designed size.
+    coarse: null,
+    margin: 0.04,
+    fit: function (p, resized) {
+      var form = p.form;
+      var boxes = p.boxes.filter(Boolean);
+      if (!formsWeb.coarse || !formsWeb.coarse.matches || !boxes.length) {
+        if (p.fitted) {
+          form.classList.remove('forms-web-fitted');
+          document.documentElement.classList.remove('forms-web-fill');
+          form.style.transform = '';
+          p.fitted = null;
+        }
+        return;
+      }
+      // The controls' box, in CSS px (a point is 4/3 px).
+      var left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
+      boxes.forEach(function (b) {
+        left = Math.min(left, b[0]);
+        top = Math.min(top, b[1]);
+        right = Math.max(right, b[0] + b[2]);
+        bottom = Math.max(bottom, b[1] + b[3]);
+      });
+      // A move inside the box changes nothing: the screen is not measured
+      // (which would lay the page out) on every click.
+      var box = [left, top, right, bottom].join();
+      if (!resized && p.fitted === box) return;
+      p.fitted = box;
+      var px = 4 / 3;
+      var width = (right - left) * px, height = (bottom - top) * px;
+      // The layout viewport, which a pinch zoom leaves as it is.
+      var screenWidth = document.documentElement.clientWidth, screenHeight = document.documentElement.clientHeight;
+      var margin = Math.min(screenWidth, screenHeight) * formsWeb.margin;
+      var scale = Math.min((screenWidth - 2 * margin) / width, (screenHeight - 2 * margin) / height);
+      if (!(scale > 0)) scale = 1;
+      var x = (screenWidth - width * scale) / 2 - left * px * scale;
+      var y = (screenHeight - height * scale) / 2 - top * px * scale;
+      form.classList.add('forms-web-fitted');
+      document.documentElement.classList.add('forms-web-fill');
+      form.style.transform = 'translate(' + x + 'px, ' + y + 'px) scale(' + scale + ')';
+    },
+    fitAll: function () {
+      formsWeb.pages.forEach(function (p) { if (p && p.shown) formsWeb.fit(p, true); });
+    },
   },
 
   forms_web_open__deps: ['$formsWeb'],
   forms_web_open: function (page, title, width, height, colour, family, size, bold) {
+    // The copy of the form the page was built with (painted before this
+    // script ran) gives way to the live one, in the same task: no frame
+    // shows neither.
+    document.querySelectorAll('[data-forms-web-static]').forEach(function (e) { e.remove(); });
     var form = document.createElement('div');
     form.className = 'forms-web-form';
     form.style.width = width + 'pt';
@@ -69,7 +119,7 @@ mergeInto(LibraryManager.library, {
     // later, once Orca has taken the return (0.4 s), goes to the form, a
     // toolbar, which puts Orca back in focus mode, then to the control
     // (0.1 s on, or the browser would tell nothing changed).
-    form.tabIndex = -1;
+    form.setAttribute('tabindex', '-1');
     form.style.outline = 'none'; // it holds the focus for a moment only
     window.addEventListener('focus', function () {
       var held = document.activeElement;
@@ -82,7 +132,14 @@ mergeInto(LibraryManager.library, {
         }, 100);
       }, 400);
     });
-    formsWeb.pages[page] = { form: form, live: live, elements: [] };
+    formsWeb.pages[page] = { form: form, live: live, elements: [], boxes: [], shown: false };
+    if (!formsWeb.coarse && typeof matchMedia === 'function') {
+      // A turned screen, a new window size, a mouse plugged into a tablet:
+      // the same form, scaled anew.
+      formsWeb.coarse = matchMedia('(pointer: coarse)');
+      formsWeb.coarse.addEventListener('change', formsWeb.fitAll);
+      window.addEventListener('resize', formsWeb.fitAll);
+    }
     document.body.appendChild(form);
     document.body.appendChild(live);
   },
@@ -122,6 +179,9 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'pt';
     style.width = width + 'pt';
     style.height = height + 'pt';
+    var p = formsWeb.pages[page];
+    p.boxes[control] = [left, top, width, height];
+    if (p.shown) formsWeb.fit(p);
   },
 
   forms_web_set_caption__deps: ['$formsWeb'],
@@ -156,7 +216,11 @@ mergeInto(LibraryManager.library, {
     formsWeb.pages[page].live.replaceChildren(said);
   },
 
+  forms_web_shown__deps: ['$formsWeb'],
   forms_web_shown: function (page) {
+    var p = formsWeb.pages[page];
+    p.shown = true;
+    formsWeb.fit(p, true);
     performance.mark('forms-web-shown', { detail: page });
   },
 

@@ -1,11 +1,12 @@
-// The page in Debian's headless Chromium, driven as a player drives it:
+// The page in a headless browser (BRIKATO_BROWSER: Debian's Chromium, or
+// Firefox ESR), driven as a player drives it:
 //   node page_test.mjs <site folder> <any_form folder>
 // (the second: a form of no game's, which the forms layer shows as well).
 // Each case loads the page afresh and reads back what the page shows and what
-// Chromium's accessibility tree tells.
+// the browser's accessibility tree tells.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { findChromium, serve, launch, loadPuppeteer } from './harness.mjs';
+import { accessibleNode as axNode, accessibilityTree, captionInk, findBrowser, liveForm, serve, launch, loadPuppeteer } from './harness.mjs';
 
 const [siteDir, anyFormDir] = process.argv.slice(2);
 if (!siteDir || !anyFormDir) {
@@ -13,13 +14,15 @@ if (!siteDir || !anyFormDir) {
   process.exit(2);
 }
 const puppeteer = await loadPuppeteer();
-const chromium = findChromium();
+const browserToUse = findBrowser();
+console.log(`# in ${browserToUse.name} (${browserToUse.executable})`);
 let site, anyForm, browser;
 
 before(async () => {
   site = await serve(siteDir);
   anyForm = await serve(anyFormDir);
-  browser = await launch(puppeteer, chromium);
+  browser = await launch(puppeteer, browserToUse);
+  console.log(`# ${await browser.version()}`);
 });
 after(async () => {
   await browser?.close();
@@ -37,7 +40,7 @@ const designed = `
 
 // A fresh page with the board shown; what the live region says is logged,
 // each announcement once.
-async function open(url = site.url, shown = '.forms-web-form #shuf') {
+async function open(url = site.url, shown = `${liveForm} #shuf`) {
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
@@ -63,11 +66,14 @@ async function open(url = site.url, shown = '.forms-web-form #shuf') {
   return page;
 }
 
-// Where each control is drawn, in points from the form's top left.
+// Where each control is drawn, in points from the form's top left (of the
+// form as designed, where a touch screen scales it).
 function places(page) {
   return page.evaluate(() => {
-    const form = document.querySelector('.forms-web-form').getBoundingClientRect();
-    const pt = (px) => Math.round(px * 0.75 * 100) / 100;
+    const element = document.querySelector('.forms-web-form');
+    const form = element.getBoundingClientRect();
+    const scale = new DOMMatrix(getComputedStyle(element).transform).a;
+    const pt = (px) => Math.round((px / scale) * 0.75 * 100) / 100;
     return Object.fromEntries(
       [...document.querySelectorAll('.forms-web-form > *')].map((e) => {
         const r = e.getBoundingClientRect();
@@ -83,7 +89,7 @@ async function board(page) {
   const rows = [0, 1, 2, 3].map(() => ['?', '?', '?', '?']);
   for (let n = 1; n <= 16; ++n) {
     const [left, top] = at[`B${n}`];
-    const column = (left - 72) / 24, row = (top - 42) / 24;
+    const column = Math.round((left - 72) / 24), row = Math.round((top - 42) / 24);
     rows[row][column] = n === 16 ? '.' : String(n);
   }
   return rows;
@@ -93,36 +99,6 @@ const grid = (text) => text.trim().split('\n').map((line) => line.trim().split(/
 const said = (page) => page.evaluate(() => window.said.splice(0));
 const label = (page) => page.$eval('#TIM', (e) => e.textContent);
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
-
-// Chromium's accessibility node of the element `selector`.
-async function axNode(page, selector) {
-  const cdp = await page.createCDPSession();
-  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
-  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
-  const { node } = await cdp.send('DOM.describeNode', { nodeId });
-  const { nodes } = await cdp.send('Accessibility.getPartialAXTree', {
-    backendNodeId: node.backendNodeId,
-    fetchRelatives: false,
-  });
-  const ax = nodes.find((n) => n.backendDOMNodeId === node.backendNodeId) ?? nodes[0];
-  const props = Object.fromEntries((ax.properties ?? []).map((p) => [p.name, p.value.value]));
-  // Text the node holds, as its static text children tell it.
-  const { nodes: tree } = await cdp.send('Accessibility.getFullAXTree');
-  const byId = new Map(tree.map((n) => [n.nodeId, n]));
-  const text = (n) =>
-    n.role?.value === 'StaticText' ? n.name.value : (n.childIds ?? []).map((id) => text(byId.get(id) ?? {})).join('');
-  const full = tree.find((n) => n.backendDOMNodeId === node.backendNodeId);
-  await cdp.detach();
-  return {
-    ignored: ax.ignored,
-    reasons: (ax.ignoredReasons ?? []).map((r) => r.name),
-    role: ax.role?.value,
-    name: ax.name?.value,
-    description: ax.description?.value,
-    text: full ? text(full) : undefined,
-    ...props,
-  };
-}
 
 test('the page shows the form: its title, its 19 controls at their places, centred, in Tahoma', async () => {
   const page = await open();
@@ -151,8 +127,8 @@ test('the page shows the form: its title, its 19 controls at their places, centr
       empty: style('B16').backgroundColor,
       shuffle: style('shuf').backgroundColor,
       label: style('TIM').backgroundColor,
-      font: [style('B1').fontFamily, style('B1').fontSize, style('B1').fontWeight],
-      tahoma: [...document.fonts].filter((f) => f.family === 'Tahoma').map((f) => f.status),
+      // Firefox writes the family in quotes, as the page set it.
+      font: [style('B1').fontFamily.replaceAll('"', ''), style('B1').fontSize, style('B1').fontWeight],
     };
   });
   assert.ok(Math.abs(looks.offCentre[0]) <= 1 && Math.abs(looks.offCentre[1]) <= 1, `${looks.offCentre}`);
@@ -164,9 +140,66 @@ test('the page shows the form: its title, its 19 controls at their places, centr
   assert.equal(looks.label, 'rgb(146, 169, 197)');
   // 8.25 pt is 11 px.
   assert.deepEqual(looks.font, ['Tahoma, sans-serif', '11px', '700']);
-  // Served with the page (fonts-wine's), and loaded.
-  assert.deepEqual(looks.tahoma, ['loaded']);
+  // Served with the page (fonts-wine's, cut; the bold face made from it),
+  // and loaded once drawn: the regular face's first text is the clock's.
+  await page.click('#B1');
+  await page.click('#B1');
+  const tahoma = await page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].filter((f) => f.family.replaceAll('"', '') === 'Tahoma').map((f) => `${f.weight} ${f.status}`);
+  });
+  assert.deepEqual(tahoma, ['normal loaded', 'bold loaded']);
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('bold captions drawn bold: each tile\'s leaves a quarter more ink than in the regular face', async () => {
+  const page = await open();
+  // No focus mark in the picture.
+  await page.evaluate(() => document.activeElement.blur());
+  const weights = async (weight) => {
+    await page.evaluate((w) => document.querySelectorAll('.forms-web-form > button').forEach((b) => {
+      b.style.fontWeight = w;
+    }), weight);
+    await page.evaluate(() => document.fonts.ready);
+    const ink = {};
+    for (const n of tiles) ink[n] = (await captionInk(page, `#${n}`)).ink;
+    return ink;
+  };
+  const bold = await weights('bold');
+  const regular = await weights('normal');
+  const total = (ink) => Object.values(ink).reduce((a, b) => a + b, 0);
+  console.log(`# ${browser.brikatoName}: the tiles' ink, bold ${total(bold).toFixed(0)}, regular ${total(regular).toFixed(0)}`);
+  for (const n of tiles)
+    assert.ok(bold[n] >= 1.25 * regular[n], `${n}: bold ${bold[n].toFixed(1)}, regular ${regular[n].toFixed(1)}`);
+  await page.close();
+});
+
+test('the page as first painted, before its script runs, is the form as the script shows it', async () => {
+  const page = await open();
+  const [copy, live] = await page.evaluate(async () => {
+    // Each element's tag, attributes, style (as this browser reads it) and
+    // own text; the focus the form gives as the page opens, as autofocus.
+    const outline = (e) => ({
+      tag: e.localName,
+      attributes: [...e.attributes].filter((a) => !['style', 'data-forms-web-static', 'autofocus'].includes(a.name))
+        .map((a) => `${a.name}=${a.value}`).sort(),
+      style: [...e.style].map((p) => `${p}: ${e.style.getPropertyValue(p)}`).sort(),
+      text: [...e.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join(''),
+      children: [...e.children].map(outline),
+    });
+    const built = new DOMParser().parseFromString(await (await fetch('index.html')).text(), 'text/html');
+    const copy = built.querySelector('.forms-web-form[data-forms-web-static]');
+    return [
+      { form: outline(copy), focused: copy.querySelector('[autofocus]')?.id, title: built.title,
+        body: built.body.style.backgroundColor },
+      { form: outline(document.querySelector('.forms-web-form')), focused: document.activeElement.id,
+        title: document.title, body: document.body.style.backgroundColor },
+    ];
+  });
+  assert.deepEqual(copy, live);
+  // Gone once the live form is there.
+  assert.equal(await page.$$eval('[data-forms-web-static]', (all) => all.length), 0);
   await page.close();
 });
 
@@ -202,15 +235,15 @@ test('by ear: tiles named with their places, the empty cell, the label, no backd
   // the page's arrows in it (Orca switches to focus mode by itself).
   const form = await axNode(page, '.forms-web-form');
   assert.deepEqual([form.role, form.name], ['toolbar', 'Пятнашки']);
-  const backdrop = await axNode(page, '#B0');
-  assert.equal(backdrop.ignored, true);
-  assert.ok(backdrop.reasons.includes('ariaHiddenElement'), `${backdrop.reasons}`);
+  // Left out of the tree, as hidden from it.
+  assert.equal((await axNode(page, '#B0')).ignored, true);
+  assert.equal(await page.$eval('#B0', (e) => e.getAttribute('aria-hidden')), 'true');
   const live = await axNode(page, '.forms-web-live');
   assert.deepEqual([live.role, live.live, live.atomic], ['status', 'polite', true]);
   // The focus on the first tile in tab order as the page opens.
   assert.equal(await focused(page), 'B1');
 
-  assert.equal((await axNode(page, '#TIM')).role, 'LabelText');
+  assert.equal((await axNode(page, '#TIM')).role, 'label');
   await page.click('#B1');
   const clock = await axNode(page, '#TIM');
   assert.equal(clock.ignored, false);
@@ -218,6 +251,36 @@ test('by ear: tiles named with their places, the empty cell, the label, no backd
   // The places follow the moves.
   assert.equal((await axNode(page, '#B1')).name, '1, ряд 1, столбец 1');
   assert.equal((await axNode(page, '#B16')).name, 'пустая клетка, ряд 1, столбец 2');
+  await page.close();
+});
+
+test('the accessibility tree: the form a toolbar of the tiles in its order, the label, "Смешать"; the live region', async () => {
+  const page = await open();
+  await page.click('#B1');
+  const tree = await accessibilityTree(page);
+  assert.equal(tree.role, 'document');
+  assert.equal(tree.name, 'Пятнашки');
+  // A label's name is its text in Firefox and none in Chromium: what is read
+  // out of it is its text in both.
+  const [bar, status] = tree.children;
+  assert.deepEqual([tree.children.length, bar.role, bar.name], [2, 'toolbar', 'Пятнашки']);
+  const outline = [...bar.children, status].map((n) => [n.role, n.role === 'label' ? n.text.replace(/\d+$/, 'N') : n.name, n.description,
+    n.disabled && 'disabled', n.focusable && 'focusable', n.live, n.atomic && 'atomic'].filter(Boolean).join(' | '));
+  const place = (n) => `ряд ${Math.floor(n / 4) + 1}, столбец ${(n % 4) + 1}`;
+  // After the click on 1: 1 on the first cell, the empty cell on the second.
+  const cells = { 1: 0, 16: 1 };
+  const tile = (name) => {
+    const n = Number(name.slice(1));
+    return `button | ${n}, ${place(cells[n] ?? n)} | focusable`;
+  };
+  assert.deepEqual(outline, [
+    ...['B1', 'B3', 'B2', 'B5', 'B8', 'B9', 'B11', 'B10', 'B4', 'B7', 'B6', 'B12', 'B13', 'B15', 'B14'].map(tile),
+    `button | пустая клетка, ${place(1)} | disabled`,
+    'label | Сек.: N',
+    'button | Смешать | focusable',
+    'status | polite | atomic',
+  ]);
+  assert.match(tree.children.at(-1).text, /^Сек\.: \d+\. 1: ряд 1, столбец 1\.$/);
   await page.close();
 });
 
@@ -274,7 +337,7 @@ test('a tap moves a tile as a click does', async () => {
   const page = await browser.newPage();
   await page.setViewport({ width: 400, height: 300, hasTouch: true, isMobile: true });
   await page.goto(site.url);
-  await page.waitForSelector('#B1');
+  await page.waitForSelector(`${liveForm} #B1`);
   await page.tap('#B4');
   assert.deepEqual((await board(page)).map((row) => row[0]), ['4', '.', '8', '12']);
   await page.close();
@@ -340,7 +403,7 @@ test('the keyboard: Tab order, arrows on the board, Space and Enter', async () =
   assert.equal(await focused(page), 'B1');
   assert.deepEqual(await said(page), ['Край доски']);
   // Space and Enter click the focused tile: there and back, the win.
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.equal((await board(page))[0][0], '1');
   await page.keyboard.press('Enter');
   assert.deepEqual(await board(page), grid(designed));
@@ -351,7 +414,7 @@ test('the keyboard: Tab order, arrows on the board, Space and Enter', async () =
   // Space on "Смешать" deals.
   for (let i = 0; i < 15; ++i) await page.keyboard.press('Tab');
   assert.equal(await focused(page), 'shuf');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.match((await said(page))[0], /^Новая игра\. ряд 1: /);
   await page.close();
 });
@@ -377,7 +440,7 @@ test('a failure is shown in a dialog, and play goes on once it is closed', async
   await page.keyboard.press('Enter');
   await page.waitForSelector('dialog', { hidden: true });
   assert.equal(await focused(page), 'B1');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.equal((await board(page))[0][0], '1');
   assert.equal((await said(page)).length, 1);
   assert.deepEqual(page.problems, []);
