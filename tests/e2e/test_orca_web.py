@@ -29,7 +29,8 @@ TILE = re.compile(r"(?<![\w.])(?<!столбец )(\d+), ряд (\d), столб
 PLACE = re.compile(r"ряд (\d), столбец (\d)")
 CLOCK = re.compile(r"Сек\.: \d+")
 # What the page's live region said, as Orca heard it from its changes (a
-# node added in Chromium, the region's name changing in Firefox).
+# node added in Chromium, its name changing in Firefox with Orca 43, a node
+# added, "children-changed:add:system", with Orca 48), by the event's kind.
 LIVE = ("object:children-changed:add", "object:text-changed:insert", "object:property-change:accessible-name") \
     + ANNOUNCED
 
@@ -149,7 +150,7 @@ class PageByEar:
         # its name changes (Orca 43 does not): that says the new place too,
         # once, and nothing else says a place.
         mark, said = self.key("space", "the move of 2", lambda answers: any(
-            CLOCK.search(a.text) for a in answers if a.cause in LIVE))
+            CLOCK.search(a.text) for a in answers if a.cause.startswith(LIVE)))
         harness.settle(lambda: orca.said(mark), quiet=0.5)
         unasked = [a for a in orca.heard(mark) if not a.cause.startswith("key ")]
         (words,) = [a.text for a in unasked if CLOCK.search(a.text)]
@@ -176,8 +177,8 @@ class PageByEar:
         self.key("shift+Tab", "the shuffle button", lambda answers: any(
             a.cause in FOCUSED and re.search(r"Смешать (?:push )?button", a.text) for a in answers))
         mark, said = self.key("space", "the new deal", lambda answers: any(
-            "Новая игра" in a.text for a in answers if a.cause in LIVE))
-        (deal,) = [a.text for a in said if a.cause in LIVE and "Новая игра" in a.text]
+            "Новая игра" in a.text for a in answers if a.cause.startswith(LIVE)))
+        (deal,) = [a.text for a in said if a.cause.startswith(LIVE) and "Новая игра" in a.text]
         rows = re.findall(r"ряд (\d): (\S+), (\S+), (\S+), ([^;.\s]+)", deal)
         self.assertEqual(len(rows), 4, deal)
         cells = [0 if n == "пусто" else int(n) for row in rows for n in row[1:]]
