@@ -164,7 +164,9 @@ class PageByEar:
 
         # The page left for another tab and back: the arrows walk the board
         # again, with no mode switched.
-        self.key("ctrl+t", "a new tab", lambda answers: any("New Tab" in a.text for a in answers))
+        self.key("ctrl+t", "a new tab", lambda answers: any(
+            a.cause in FOCUSED and not TILE.search(a.text) for a in answers))
+        harness.settle(orca.mark, quiet=1, timeout=20)
         self.key("ctrl+w", "back on the page", lambda answers: any(
             a.cause in FOCUSED and TILE.search(a.text) for a in answers))
         harness.settle(orca.mark, quiet=1, timeout=20)
