@@ -210,10 +210,15 @@ mergeInto(LibraryManager.library, {
 
   forms_web_announce__deps: ['$formsWeb'],
   forms_web_announce: function (page, text) {
-    // A new node each time: the same words twice are spoken twice.
+    // A new node each time: the same words twice are spoken twice. Written a
+    // moment after the names the same click changed (0.25 s): Orca 48 speaks
+    // the focused control again as its name changes, and drops the live
+    // region's words that it holds by then (its web script lets them go at
+    // every interruption), so the words must reach it after the name.
     var said = document.createElement('div');
     said.textContent = UTF8ToString(text);
-    formsWeb.pages[page].live.replaceChildren(said);
+    var live = formsWeb.pages[page].live;
+    setTimeout(function () { live.replaceChildren(said); }, 250);
   },
 
   forms_web_shown__deps: ['$formsWeb'],

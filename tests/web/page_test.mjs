@@ -96,7 +96,11 @@ async function board(page) {
 }
 const grid = (text) => text.trim().split('\n').map((line) => line.trim().split(/\s+/));
 
-const said = (page) => page.evaluate(() => window.said.splice(0));
+// The live region's words come a moment after the click (web/page.js).
+const said = async (page) => {
+  await new Promise((done) => setTimeout(done, 400));
+  return page.evaluate(() => window.said.splice(0));
+};
 const label = (page) => page.$eval('#TIM', (e) => e.textContent);
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
 
@@ -257,6 +261,7 @@ test('by ear: tiles named with their places, the empty cell, the label, no backd
 test('the accessibility tree: the form a toolbar of the tiles in its order, the label, "Смешать"; the live region', async () => {
   const page = await open();
   await page.click('#B1');
+  await said(page);
   const tree = await accessibilityTree(page);
   assert.equal(tree.role, 'document');
   assert.equal(tree.name, 'Пятнашки');
