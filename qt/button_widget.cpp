@@ -1,5 +1,6 @@
 #include "qt/button_widget.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPen>
 #include <qdrawutil.h>
@@ -36,6 +37,16 @@ ButtonWidget::ButtonWidget(Form& form, CommandButton& control, QWidget* parent)
 void ButtonWidget::set_caption(const std::string& caption)
 {
     setText(to_qstring(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+bool ButtonWidget::event(QEvent* event)
+{
+    const bool handled = QPushButton::event(event);
+    // The style asks for hover events to light the button up under the
+    // pointer; the form's buttons do not light up, so each would be a repaint
+    // of the same picture.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) setAttribute(Qt::WA_Hover, false);
+    return handled;
 }
 
 void ButtonWidget::focusInEvent(QFocusEvent* event)

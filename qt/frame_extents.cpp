@@ -202,7 +202,22 @@ bool tells_of_frame(const void* event, const QWindow& window)
     const auto client = static_cast<xcb_window_t>(window.winId());
     switch (e->response_type & 0x7F) {
     case XCB_REPARENT_NOTIFY: return reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window == client;
-    case XCB_PROPERTY_NOTIFY: return reinterpret_cast<const xcb_property_notify_event_t*>(e)->window == client;
+    case XCB_PROPERTY_NOTIFY: {
+        // Only the window manager's own properties tell of a frame: its
+        // extents, and WM_STATE, set as it takes the window in. Those Qt sets
+        // (a dozen as the window maps) would each cost the look at the frame's
+        // round trips, with no window manager for nothing.
+        static const std::array<xcb_atom_t, 2> told = [] {
+            const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (x11 == nullptr || x11->connection() == nullptr)
+                return std::array<xcb_atom_t, 2>{XCB_ATOM_NONE, XCB_ATOM_NONE};
+            return Xcb(x11->connection()).atoms<2>({"_NET_FRAME_EXTENTS", "WM_STATE"});
+        }();
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (notify->window != client) return false;
+        if (told[0] == XCB_ATOM_NONE || told[1] == XCB_ATOM_NONE) return true;
+        return notify->atom == told[0] || notify->atom == told[1];
+    }
     default: return false;
     }
 }

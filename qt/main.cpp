@@ -19,7 +19,10 @@ int main(int argc, char** argv)
     if (command_line.exit_status >= 0) return command_line.exit_status;
     app::StartGuard start_guard(command_line);
     app::leave_out_input_method();
+    // Made while Qt starts; used before Qt starts fontconfig, at the first text.
+    forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);
+    font_set.use();
     app::input_method_chosen();
     start_guard.platform_started();
     // The name gives the X11 window class (the desktop entry's StartupWMClass);
@@ -33,12 +36,10 @@ int main(int argc, char** argv)
     Brikato board(clock, random);
     forms::qt::FormWindow window(board);
     window.show();
-    // Tahoma is settled after the window is asked to map and before its first
-    // paint, which the event loop makes: fontconfig's start-up then overlaps
-    // the X server's mapping, as it does in any Qt program, whose first paint
-    // loads the fonts. Debian's fonts-wine puts Tahoma where fontconfig does
-    // not look.
-    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
+    // The form's fonts are settled after the window is asked to map and before
+    // its first paint, which the event loop makes: fontconfig's start-up then
+    // overlaps the X server's mapping.
+    forms::qt::ensure_form_fonts(board);
     app::set_window_icon();
     QTimer::singleShot(0, &app, [&start_guard] { start_guard.window_opened(); });
     return app.exec();

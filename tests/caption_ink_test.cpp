@@ -2,7 +2,6 @@
 // bold face the form asks for, against the same caption in the regular face
 // of the same family and size. QFontInfo cannot tell: it reports the weight
 // asked for, not the one drawn.
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -45,7 +44,9 @@ double ink(QPushButton* button)
 // the system has, with a bold face of its own (not to be emboldened again).
 QString system_family() { return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family(); }
 
-enum class Source { WineTahoma, SystemFamily, NoSuchFamily };
+// The game's own (Tahoma, from fonts-wine), one the system has, and one no
+// one has.
+enum class Source { FormsFamily, SystemFamily, NoSuchFamily };
 
 struct FontCase {
     const char* name;
@@ -57,17 +58,17 @@ class CaptionInk : public ::testing::TestWithParam<FontCase> {};
 TEST_P(CaptionInk, BoldCaptionsLeaveAQuarterMoreInkThanRegularOnes)
 {
     const Source source = GetParam().source;
-    const QString family = source == Source::WineTahoma     ? QStringLiteral("Tahoma")
-                           : source == Source::SystemFamily ? system_family()
-                                                            : QStringLiteral("Brikato Nowhere Sans");
-    const QStringList files = source == Source::WineTahoma ? forms::qt::wine_tahoma_files() : QStringList();
-    for (const QString& file : files)
-        if (!QFile::exists(file)) BRIKATO_NEEDS_PACKAGE("fonts-wine");
-    ASSERT_EQ(forms::qt::ensure_font_family(family, files), source != Source::NoSuchFamily);
-
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
+    const QString family = source == Source::FormsFamily    ? QString::fromStdString(board.shuf.font().family)
+                           : source == Source::SystemFamily ? system_family()
+                                                            : QStringLiteral("Brikato Nowhere Sans");
+    const QStringList files = forms::qt::wine_face_files(family);
+    if (source == Source::FormsFamily && files.isEmpty() && !forms::qt::fontconfig_has_family(family))
+        BRIKATO_NEEDS_PACKAGE("fonts-wine");
+    ASSERT_EQ(forms::qt::ensure_font_family(family, files), source != Source::NoSuchFamily);
+
     for (forms::Control& control : board.controls()) {
         forms::Font font = control.font();
         font.family = family.toStdString();
@@ -98,7 +99,7 @@ TEST_P(CaptionInk, BoldCaptionsLeaveAQuarterMoreInkThanRegularOnes)
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, CaptionInk,
-    ::testing::Values(FontCase{"TahomaFromFontsWine", Source::WineTahoma},
+    ::testing::Values(FontCase{"TheFormsFamily", Source::FormsFamily},
                       FontCase{"AFamilyTheSystemHas", Source::SystemFamily},
                       FontCase{"NoSuchFamilySoTheSystemsSans", Source::NoSuchFamily}),
     [](const ::testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });

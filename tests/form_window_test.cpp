@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -394,6 +395,37 @@ TEST_F(BoardWindow, MovedToAScreenOfAnotherDpiItLaysOutAgainWithoutGaps)
 
 // A small form whose tab order is not its creation order, with a disabled
 // button and a focusable one that is no tab stop.
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(BoardWindow, TheButtonsDoNotLightUpUnderThePointer)
+{
+    QTest::mouseMove(&window, QPoint(1, 1));
+    QApplication::processEvents();
+    std::vector<std::unique_ptr<PaintCounter>> counters;
+    const std::vector<const char*> passed = {"B1", "B2", "shuf"};
+    for (const char* name : passed) counters.push_back(std::make_unique<PaintCounter>(button(name)));
+    for (const char* name : passed) {
+        QTest::mouseMove(button(name));
+        QApplication::processEvents();
+    }
+    QTest::mouseMove(&window, QPoint(1, 1));
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < passed.size(); ++i)
+        EXPECT_EQ(counters[i]->paints, 0) << passed[i] << " repainted as the pointer went over it";
+}
+
 class SmallForm : public forms::Form {
 public:
     SmallForm(forms::Clock& clock, forms::Random& random) : Form(clock, random)

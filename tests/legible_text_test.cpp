@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -75,17 +76,20 @@ struct Drawn {
 };
 
 // The colours a control is drawn in, from its pixels inside the bevel and the
-// focus mark: its own colour (a corner) and its text's (the pixel that stands
-// out most from it).
+// focus mark: its own colour (the one most of them have, whatever the font's
+// strokes cover) and its text's (the pixel that stands out most from it).
 Drawn drawn(QWidget* widget)
 {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect inside = image.rect().adjusted(4, 4, -4, -4);
-    Drawn d{image.pixelColor(inside.topLeft()), image.pixelColor(inside.topLeft())};
+    std::map<QRgb, int> count;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (contrast_ratio(image.pixelColor(x, y), d.back) > contrast_ratio(d.text, d.back))
-                d.text = image.pixelColor(x, y);
+        for (int x = inside.left(); x <= inside.right(); ++x) ++count[image.pixel(x, y)];
+    const auto most = std::max_element(count.begin(), count.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    Drawn d{QColor::fromRgb(most->first), QColor::fromRgb(most->first)};
+    for (const auto& [rgb, n] : count)
+        if (contrast_ratio(QColor::fromRgb(rgb), d.back) > contrast_ratio(d.text, d.back)) d.text = QColor::fromRgb(rgb);
     return d;
 }
 
@@ -101,6 +105,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&*window_));
         QTest::mouseClick(window_->findChild<QPushButton*>("B1"), Qt::LeftButton);
         ASSERT_FALSE(window_->findChild<QLabel*>("TIM")->text().isEmpty());
+        // Drawn without antialiasing, every font leaves pixels of the text's
+        // own colour: a thin face's strokes may otherwise have none.
+        for (QWidget* w : texts()) {
+            QFont font = w->font();
+            font.setStyleStrategy(QFont::NoAntialias);
+            w->setFont(font);
+        }
     }
 
     // Qt hands a new application palette to the widgets through posted events.

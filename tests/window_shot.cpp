@@ -13,16 +13,18 @@
 
 int main(int argc, char** argv)
 {
+    forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);
+    font_set.use();
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: window_shot OUT.png [CONTROL...]\n");
         return 2;
     }
-    forms::qt::ensure_font_family(QStringLiteral("Tahoma"), forms::qt::wine_tahoma_files());
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
+    forms::qt::ensure_form_fonts(board);
     forms::qt::FormWindow window(board);
     window.show();
     if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "window_shot: the window did not become active\n");

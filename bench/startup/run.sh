@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Start-up and click figures of the game against a bare Qt window with the
-# same widgets and a bare Xlib window, measured in one go on a private Xvfb
-# with no window manager. Builds nothing: build the release preset first
+# same widgets, a bare Xlib window and, where it is installed, sgt Fifteen
+# (GTK 3, Debian's sgt-puzzles), measured in one go on a private Xvfb with no
+# window manager. Builds nothing: build the release preset first
 # (cmake --preset release && cmake --build --preset release).
 #
 #   bench/startup/run.sh [build dir]          (default: build/release)
-#   RUNS=41 CLICKS=41 SETTLE_MS=300 DESKTOP=1 bench/startup/run.sh
+#   RUNS=41 CLICKS=41 SETTLE_MS=300 DESKTOP=1 GNOME=1 BEFORE=path/to/brikato bench/startup/run.sh
 #
-# Two runs in one: the plain one with this machine's fonts, and a
-# desktop-like one (DESKTOP=0 leaves it out) with Debian's extra Qt image
-# plugins (qt6-image-formats-plugins, which must be installed) and a large
-# font set, Noto's fonts-noto-core and fonts-noto-extra, about 1 900 font
-# entries. The fonts are not installed: the first run fetches the two
-# packages with apt-get download and unpacks them into the build tree,
-# where only a fontconfig configuration of the benchmark's own
-# (FONTCONFIG_FILE) sees them, so the machine's own fonts stay as they are.
+# Settings, each a run of every program:
+# - plain: this machine's fonts and environment;
+# - gnome (GNOME=0 leaves it out): the same under a GNOME session's
+#   XDG_CURRENT_DESKTOP, where Qt loads its GTK 3 platform theme if
+#   qt6-gtk-platformtheme is installed;
+# - desktop-like (DESKTOP=0 leaves it out): Debian's extra Qt image plugins
+#   (qt6-image-formats-plugins, which must be installed) and a large font set,
+#   Noto's fonts-noto-core and fonts-noto-extra, about 1 900 font entries.
+#   The fonts are not installed: the first run fetches the two packages with
+#   apt-get download and unpacks them into the build tree, where only a
+#   fontconfig configuration of the benchmark's own (FONTCONFIG_FILE) sees
+#   them, so the machine's own fonts stay as they are. On a machine whose
+#   desktop fonts are installed, the plain run is the desktop's.
+# BEFORE names another build of the game (an earlier commit's) to pair with.
 #
-# Launches are interleaved (game, bare Qt, bare Xlib, each plain and then
-# desktop-like, game, ...) so that a change in the machine's load falls on
-# all of them alike.
+# Launches are interleaved (each program in each setting, then again) so that
+# a change in the machine's load falls on all of them alike.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -27,6 +33,9 @@ runs=${RUNS:-41}
 clicks=${CLICKS:-41}
 settle=${SETTLE_MS:-300}
 desktop=${DESKTOP:-1}
+gnome=${GNOME:-1}
+sgt=${SGT_FIFTEEN:-/usr/games/sgt-fifteen}
+before=${BEFORE:-}
 
 probe=$build/bench/startup/x_launch_probe
 game=$build/qt/brikato
@@ -87,7 +96,9 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=
+bus_pid=
 cleanup() {
+  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -121,13 +132,34 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
+# A session bus, as a desktop session has one: without it GTK (sgt Fifteen,
+# Qt's GTK 3 platform theme) and Qt's accessibility look for one in vain.
+if command -v dbus-daemon >/dev/null; then
+  bus_address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
+  bus_pid=$(cat "$work/bus.pid")
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
+else
+  echo "run.sh: dbus-daemon is not installed (Debian package dbus-daemon): measured without a session bus" >&2
+fi
+
 # An input method of the desktop's would weigh on every Qt program alike;
 # the figures are taken without one.
 unset QT_IM_MODULE
 
 programs=(brikato bare_qt bare_xlib)
 declare -A binary=([brikato]=$game [bare_qt]=$bare_qt [bare_xlib]=$bare_x)
+if [[ -x $sgt ]]; then
+  programs+=(sgt_fifteen)
+  binary[sgt_fifteen]=$sgt
+else
+  echo "run.sh: $sgt is not installed (Debian package sgt-puzzles): measured without sgt Fifteen" >&2
+fi
+if [[ -n $before ]]; then
+  programs+=(before)
+  binary[before]=$before
+fi
 settings=(plain)
+((gnome)) && settings+=(gnome)
 ((desktop)) && settings+=(desktop)
 names=()
 for setting in "${settings[@]}"; do
@@ -146,6 +178,8 @@ launch() { # setting.program -> one "run" line
   local setting=${1%%.*} program=${1#*.}
   if [[ $setting == desktop ]]; then
     FONTCONFIG_FILE=$fonts_conf probe --runs 1 --settle-ms "$settle" -- "${binary[$program]}" | grep '^run [0-9]'
+  elif [[ $setting == gnome ]]; then
+    XDG_CURRENT_DESKTOP=GNOME probe --runs 1 --settle-ms "$settle" -- "${binary[$program]}" | grep '^run [0-9]'
   else
     probe --runs 1 --settle-ms "$settle" -- "${binary[$program]}" | grep '^run [0-9]'
   fi
@@ -182,11 +216,12 @@ echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
   "$(find /usr/lib/*/qt6/plugins/imageformats -name '*.so' 2>/dev/null | wc -l) Qt image-format plugins installed"
 for setting in "${settings[@]}"; do
   echo
-  if [[ $setting == plain ]]; then
-    echo "plain: the machine's own fonts ($(fc-list 2>/dev/null | wc -l) font entries)"
-  else
-    echo "desktop-like: the machine's own fonts and Noto's ($(FONTCONFIG_FILE=$fonts_conf fc-list | wc -l) font entries)"
-  fi
+  case $setting in
+    plain) echo "plain: the machine's own fonts ($(fc-list 2>/dev/null | wc -l) font entries)" ;;
+    gnome) echo "gnome: the same, with XDG_CURRENT_DESKTOP=GNOME" \
+      "($(find /usr/lib/*/qt6/plugins/platformthemes -name '*.so' 2>/dev/null | wc -l) Qt platform-theme plugins installed)" ;;
+    desktop) echo "desktop-like: the machine's own fonts and Noto's ($(FONTCONFIG_FILE=$fonts_conf fc-list | wc -l) font entries)" ;;
+  esac
   printf '%-12s %10s %16s %15s %13s %8s\n' program "map (ms)" "last paint (ms)" "peak RSS (MiB)" "CPU (ms)" window
   for program in "${programs[@]}"; do
     name=$setting.$program
@@ -197,10 +232,23 @@ for setting in "${settings[@]}"; do
   r_paint=$(ratio "${paint[$setting.brikato]}" "${paint[$setting.bare_qt]}")
   r_rss=$(ratio "${rss[$setting.brikato]}" "${rss[$setting.bare_qt]}")
   echo "brikato / bare Qt window (medians of the same run):"
-  printf '  map         %s  (%s target 1.10)\n' "$r_map" "$(verdict "$r_map" 1.10)"
-  printf '  last paint  %s  (%s target 1.00)\n' "$r_paint" "$(verdict "$r_paint" 1.00)"
-  printf '  peak RSS    %s  (%s target 1.00)\n' "$r_rss" "$(verdict "$r_rss" 1.00)"
+  printf '  map         %s\n' "$r_map"
+  printf '  last paint  %s  (%s target 0.60)\n' "$r_paint" "$(verdict "$r_paint" 0.60)"
+  printf '  peak RSS    %s  (%s target 0.80)\n' "$r_rss" "$(verdict "$r_rss" 0.80)"
   printf '  CPU time    %s\n' "$(ratio "${cpu[$setting.brikato]}" "${cpu[$setting.bare_qt]}")"
+  if [[ -n ${binary[sgt_fifteen]:-} ]]; then
+    r_sgt=$(ratio "${paint[$setting.brikato]}" "${paint[$setting.sgt_fifteen]}")
+    echo "brikato / sgt Fifteen:"
+    printf '  last paint  %s  (%s target 0.70)\n' "$r_sgt" "$(verdict "$r_sgt" 0.70)"
+    printf '  peak RSS    %s\n' "$(ratio "${rss[$setting.brikato]}" "${rss[$setting.sgt_fifteen]}")"
+  fi
+  if [[ -n $before ]]; then
+    r_before=$(ratio "${paint[$setting.brikato]}" "${paint[$setting.before]}")
+    echo "brikato / before ($before):"
+    printf '  last paint  %s  (%s target 1.00)\n' "$r_before" "$(verdict "$r_before" 1.00)"
+    printf '  peak RSS    %s\n' "$(ratio "${rss[$setting.brikato]}" "${rss[$setting.before]}")"
+    printf '  CPU time    %s\n' "$(ratio "${cpu[$setting.brikato]}" "${cpu[$setting.before]}")"
+  fi
 done
 echo
 echo "(medians; CPU is the program's CPU time up to the settled window, steadier than the times on a busy machine)"
