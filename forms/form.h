@@ -120,8 +120,8 @@ public:
         if (observer_) observer_->announce(text);
     }
     // Whether the front end tells a change of the focused control's accessible
-    // description by itself (FormObserver::tells_focus_description).
-    bool focus_description_told() const { return observer_ && observer_->tells_focus_description(); }
+    // name by itself (FormObserver::tells_focus_name).
+    bool focus_name_told() const { return observer_ && observer_->tells_focus_name(); }
 
     Clock& clock() const { return clock_; }
     Random& random() const { return random_; }

@@ -20,10 +20,10 @@ public:
     virtual void accessible_text_changed(const Control& /*control*/) {}
     // Text for assistive technologies to speak now, without the user asking.
     virtual void announce(const std::string& /*text*/) {}
-    // Whether a change of the focused control's accessible description reaches
+    // Whether a change of the focused control's accessible name reaches
     // assistive technologies with its new text, for a screen reader to speak
     // it unasked (as Orca does): then it needs no announcing as well.
-    virtual bool tells_focus_description() const { return false; }
+    virtual bool tells_focus_name() const { return false; }
 };
 
 } // namespace forms

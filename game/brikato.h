@@ -96,12 +96,12 @@ private:
                std::int16_t end, std::int16_t pitch, const std::vector<std::string>& names, int step);
     void write_clock_text();
 
-    // Assistive technologies (game/speech.cpp): the empty cell's name and
-    // each grid control's place, as the window opens.
+    // Assistive technologies (game/speech.cpp): each grid control named with
+    // its place, as the window opens.
     void give_voice();
     // B1..B15, then the empty cell B16.
     std::array<forms::CommandButton*, board::cell_count> grid_controls() const;
-    void describe_places();
+    void name_places();
     // The words for a click that finished (game/announcements.h).
     void say_after(const forms::CommandButton& clicked, bool moved);
 };

@@ -30,6 +30,14 @@ const std::string& place_words(float left, float top)
 
 std::string place_text(float left, float top) { return place_words(left, top); }
 
+std::string grid_name(std::string_view shown, float left, float top)
+{
+    std::string name(shown);
+    name += ", ";
+    name += place_words(left, top);
+    return name;
+}
+
 } // namespace board
 
 std::array<forms::CommandButton*, board::cell_count> Brikato::grid_controls() const
@@ -48,38 +56,30 @@ board::Cells Brikato::current_cells() const
 
 // Places are read without the access hook, after the handler is done: what
 // is said never changes what the rules read, or when a failure strikes.
-void Brikato::describe_places()
+void Brikato::name_places()
 {
     for (forms::Control* c : grid_controls()) {
-        const std::string& place = board::place_words(c->current_left(), c->current_top());
-        if (c->accessible_description() != place) c->set_accessible_description(place);
+        const std::string& shown = c == &B16 ? std::string(board::empty_cell_name) : c->current_caption();
+        std::string name = board::grid_name(shown, c->current_left(), c->current_top());
+        if (c->accessible_name() != name) c->set_accessible_name(std::move(name));
     }
 }
 
-void Brikato::give_voice()
-{
-    B16.set_accessible_name(board::empty_cell_name);
-    describe_places();
-}
+void Brikato::give_voice() { name_places(); }
 
-// Every click, finished or failed, has the places told afresh. A click that
-// finished is first put into words: a tile's that moved the board, the clock
+// Every click, finished or failed, has the places named afresh; then a click
+// that finished is put into words: a tile's that moved the board, the clock
 // label's new text and where the tile now stands (or that the board is in
 // order); a tile's that moved nothing, that it did not; the shuffle's, the new
-// deal. The words go before the places: a screen reader takes the events in
-// order, and after a new deal there are sixteen places to tell. Where the
-// front end tells the focused control's new description by itself, a screen
-// reader speaks the place of a focused tile that moved as it changes, and the
-// words leave it out: it is said once.
+// deal. Where the front end tells the focused control's new name by itself, a
+// screen reader speaks the focused tile again as its name changes, and the
+// words leave its place out: it is said once. The names go first: Orca 48
+// stops what it is saying to speak the focus again, and would cut off words
+// told before; words told after wait their turn.
 void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
 {
-    try {
-        if (outcome.finished) say_after(clicked, outcome.moved);
-    } catch (...) {
-        describe_places();
-        throw;
-    }
-    describe_places();
+    name_places();
+    if (outcome.finished) say_after(clicked, outcome.moved);
 }
 
 void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
@@ -92,7 +92,7 @@ void Brikato::say_after(const forms::CommandButton& clicked, bool moved)
     const auto tiles = std::span(grid).first(board::cell_count - 1); // B1..B15
     const auto tile = std::find(tiles.begin(), tiles.end(), &clicked);
     if (tile == tiles.end()) return;
-    const bool place_told = focus_description_told() && current_active_control() == &clicked;
+    const bool place_told = focus_name_told() && current_active_control() == &clicked;
     if (moved)
         announce(board::move_text(TIM.current_caption(), current_cells(), static_cast<int>(tile - tiles.begin()) + 1,
                                   !place_told));

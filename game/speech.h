@@ -1,7 +1,8 @@
 #pragma once
-// What the board tells a screen reader: where each grid control stands, the
-// empty cell's name, and what a move or a new game changed.
+// What the board tells a screen reader: each grid control's name with where it
+// stands, and what a move or a new game changed.
 #include <string>
+#include <string_view>
 
 namespace board {
 
@@ -12,5 +13,11 @@ inline constexpr const char* new_game_text = "Новая игра";
 // counted from 1: "ряд 2, столбец 3". Empty for a place that is no cell of
 // the grid.
 std::string place_text(float left, float top);
+
+// A grid control's accessible name: what it shows (or, for the empty cell,
+// its name), then its place, "3, ряд 1, столбец 4". The place is in the name,
+// not the description, because screen readers read a name afresh every time
+// (Orca 48 keeps a description it read for up to 2 s, changed or not).
+std::string grid_name(std::string_view shown, float left, float top);
 
 } // namespace board

@@ -30,12 +30,13 @@ void Announcer::say(const QString& text)
 #endif
 }
 
-bool description_changes_told()
+bool name_changes_told()
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     return true;
 #else
-    // Qt 6.4 sends the object, not the new text, with a description change.
+    // Qt 6.4 sends the object, not the new text, with a name change: Orca 43
+    // then has nothing to say.
     return false;
 #endif
 }

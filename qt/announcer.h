@@ -17,8 +17,8 @@ public:
     void say(const QString& text);
 };
 
-// Whether this Qt sends a widget's new accessible description with the change
-// event, so that a screen reader can speak a change of the focused one.
-bool description_changes_told();
+// Whether this Qt sends a widget's new accessible name with the change event,
+// so that a screen reader can speak a change of the focused one.
+bool name_changes_told();
 
 } // namespace forms::qt

@@ -365,7 +365,7 @@ void FormWindow::accessible_text_changed(const Control& control)
 
 void FormWindow::announce(const std::string& text) { announcer_->say(to_qstring(text)); }
 
-bool FormWindow::tells_focus_description() const { return description_changes_told(); }
+bool FormWindow::tells_focus_name() const { return name_changes_told(); }
 
 void FormWindow::changeEvent(QEvent* event)
 {

@@ -48,7 +48,7 @@ private:
     void focus_changed(const Control* now) override;
     void accessible_text_changed(const Control& control) override;
     void announce(const std::string& text) override;
-    bool tells_focus_description() const override;
+    bool tells_focus_name() const override;
 
     QWidget* widget_of(const Control& control) const;
     PointScale scale() const;

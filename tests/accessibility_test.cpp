@@ -1,7 +1,7 @@
 // The board window as assistive technologies find it through QAccessible:
-// the window a frame named by its title, every grid control's place in its
-// description, the empty cell named, and an announcement, a notification
-// appearing, after each move and new game.
+// the window a frame named by its title, every grid control named by what it
+// shows and its place, the empty cell named, and an announcement, a
+// notification appearing, after each move and new game.
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -106,8 +106,9 @@ protected:
 
     void click(const std::string& name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
 
-    // Each grid control's description against the cell its widget covers on
-    // the screen, "ряд r, столбец c", row and column counted from 1.
+    // Each grid control's name against the cell its widget covers on the
+    // screen: what it shows, then "ряд r, столбец c", row and column counted
+    // from 1; no description, which a screen reader may read stale.
     void expect_places_told() const
     {
         const qreal dpi = window.screen()->logicalDotsPerInchX();
@@ -121,9 +122,11 @@ protected:
                 if (at.top() == px(board::grid_top + board::cell * static_cast<float>(i))) row = i + 1;
             }
             ASSERT_TRUE(row && col) << name << " stands on no cell";
-            EXPECT_EQ(accessible(button(name))->text(QAccessible::Description).toStdString(),
-                      "ряд " + std::to_string(row) + ", столбец " + std::to_string(col))
+            const std::string shown = name == "B16" ? "пустая клетка" : button(name)->text().toStdString();
+            EXPECT_EQ(accessible(button(name))->text(QAccessible::Name).toStdString(),
+                      shown + ", ряд " + std::to_string(row) + ", столбец " + std::to_string(col))
                 << name;
+            EXPECT_EQ(accessible(button(name))->text(QAccessible::Description), QString()) << name;
         }
     }
 
@@ -147,7 +150,7 @@ TEST_F(AccessibleBoard, TheWindowIsAFrameNamedByItsTitle)
 TEST_F(AccessibleBoard, TheEmptyCellIsNamedTheBackdropCannotBePressedAndTheLabelStaysALabel)
 {
     QAccessibleInterface* empty = accessible(button("B16"));
-    EXPECT_EQ(empty->text(QAccessible::Name), QStringLiteral("пустая клетка"));
+    EXPECT_TRUE(empty->text(QAccessible::Name).startsWith(QStringLiteral("пустая клетка, ряд ")));
     EXPECT_EQ(button("B16")->text(), QString()) << "the name is not drawn";
     EXPECT_TRUE(empty->state().disabled);
     EXPECT_FALSE(empty->state().focusable);
@@ -169,10 +172,11 @@ TEST_F(AccessibleBoard, PlacesFollowMovesAndShufflesAndEachIsAnnounced)
     clock.set(36000 + 12);
     click("B3"); // the top row slides left
     expect_places_told();
-    EXPECT_EQ(accessible(button("B3"))->text(QAccessible::Description), QStringLiteral("ряд 1, столбец 3"));
+    EXPECT_EQ(accessible(button("B3"))->text(QAccessible::Name), QStringLiteral("3, ряд 1, столбец 3"));
+    EXPECT_EQ(button("B3")->text(), QStringLiteral("3")) << "the caption on the screen stays the number";
     // The pressed tile has the focus: where a screen reader hears its new
-    // description, that tells the place, and the words leave it out.
-    EXPECT_EQ(notifications, std::vector<QString>{forms::qt::description_changes_told()
+    // name, that tells the place, and the words leave it out.
+    EXPECT_EQ(notifications, std::vector<QString>{forms::qt::name_changes_told()
                                                       ? QStringLiteral("Сек.: 12.")
                                                       : QStringLiteral("Сек.: 12. 3: ряд 1, столбец 3.")});
     EXPECT_EQ(label_text(), QStringLiteral("Сек.: 12"));

@@ -1,5 +1,5 @@
-// What the board tells a screen reader: each grid control's place in words,
-// the empty cell's name, and an announcement after every press, new game and
+// What the board tells a screen reader: each grid control named by what it
+// shows and its place, and an announcement after every press, new game and
 // arrow that goes nowhere.
 #include <gtest/gtest.h>
 
@@ -51,23 +51,26 @@ protected:
     BoardSpeech() { board.set_observer(&heard); }
     ~BoardSpeech() override { board.set_observer(nullptr); }
 
-    // The board as a listener pieces it together from the places the grid
-    // controls tell, drawn as the board is; "?" where none or two tell a cell.
+    // The board as a listener pieces it together from the names of the grid
+    // controls, drawn as the board is; "?" where none or two tell a cell.
     std::string told() const
     {
         std::string cells[4][4];
-        const std::regex place(R"(ряд ([1-4]), столбец ([1-4]))");
+        const std::regex place(R"((\d+|пустая клетка), ряд ([1-4]), столбец ([1-4]))");
         for (const forms::Control& c : board.controls()) {
             const std::string& name = c.current_name();
             if (name == "B0" || name == "TIM" || name == "shuf") continue;
             std::smatch m;
-            const std::string& description = c.accessible_description();
-            if (!std::regex_match(description, m, place)) {
-                ADD_FAILURE() << name << " tells no place: \"" << description << '"';
+            const std::string& said = c.accessible_name();
+            if (!std::regex_match(said, m, place)) {
+                ADD_FAILURE() << name << " tells no place: \"" << said << '"';
                 continue;
             }
-            std::string& cell = cells[std::stoi(m[1]) - 1][std::stoi(m[2]) - 1];
-            cell = cell.empty() ? (name == "B16" ? "." : name.substr(1)) : "?";
+            EXPECT_EQ(c.accessible_description(), "") << name;
+            std::string& cell = cells[std::stoi(m[2]) - 1][std::stoi(m[3]) - 1];
+            const std::string shown = m[1] == "пустая клетка" ? "." : m[1].str();
+            EXPECT_EQ(shown, name == "B16" ? "." : c.current_caption()) << name;
+            cell = cell.empty() ? shown : "?";
         }
         std::string text;
         for (const auto& row : cells) {
@@ -80,15 +83,16 @@ protected:
     Announcements heard;
 };
 
-TEST_F(BoardSpeech, TheEmptyCellIsNamedAndOnlyItAndTheOpeningPlacesAreTold)
+TEST_F(BoardSpeech, TheGridIsNamedWithItsPlacesAndNothingElseIs)
 {
-    EXPECT_EQ(board.B16.accessible_name(), board::empty_cell_name);
+    EXPECT_EQ(board.B16.accessible_name(), "пустая клетка, ряд 1, столбец 1");
     EXPECT_EQ(board.B16.current_caption(), "");
-    for (const forms::Control& c : board.controls())
-        if (&c != &board.B16) {
-            EXPECT_EQ(c.accessible_name(), "") << c.current_name();
-        }
-    EXPECT_EQ(board.B0.accessible_description(), "");
+    EXPECT_EQ(board.B3.accessible_name(), "3, ряд 1, столбец 4");
+    EXPECT_EQ(board.B3.current_caption(), "3") << "what is drawn stays the number";
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{&board.B0, &board.TIM, &board.shuf}) {
+        EXPECT_EQ(c->accessible_name(), "") << c->current_name();
+        EXPECT_EQ(c->accessible_description(), "") << c->current_name();
+    }
     EXPECT_EQ(told(), grid(testing_support::designed));
     EXPECT_TRUE(heard.said.empty());
 }
@@ -98,8 +102,8 @@ TEST_F(BoardSpeech, PlacesFollowEveryMoveAndShuffleAndEachIsAnnounced)
     clock.set(opened_at + 12);
     click(3); // along the top row: 1, 2 and 3 move left
     EXPECT_EQ(told(), drawn());
-    EXPECT_EQ(board.B3.accessible_description(), "ряд 1, столбец 3");
-    EXPECT_EQ(board.B16.accessible_description(), "ряд 1, столбец 4");
+    EXPECT_EQ(board.B3.accessible_name(), "3, ряд 1, столбец 3");
+    EXPECT_EQ(board.B16.accessible_name(), "пустая клетка, ряд 1, столбец 4");
     ASSERT_EQ(heard.said, std::vector<std::string>{"Сек.: 12. 3: ряд 1, столбец 3."});
 
     click(7); // up the last column, in the same second: the clock is said again
@@ -171,28 +175,36 @@ INSTANTIATE_TEST_SUITE_P(Moves, SaidAfterAPress, ::testing::Values(
     MoveCase{"OutOfLine15", testing_support::designed.data(), 15, "Не двигается"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A front end whose screen reader speaks the focused control's new
-// description by itself: the pressed tile (which takes the focus) tells its
-// new place so, and the words leave it out.
-struct TellsFocusDescription : Announcements {
-    bool tells_focus_description() const override { return true; }
+// A front end whose screen reader speaks the focused control's new name by
+// itself: the pressed tile (which takes the focus) tells its new place so,
+// before the words, which leave it out.
+struct TellsFocusName : Announcements {
+    bool tells_focus_name() const override { return true; }
+    void accessible_text_changed(const forms::Control& c) override
+    {
+        said.push_back("(name) " + c.accessible_name());
+    }
 };
 
-TEST_F(BoardSpeech, WhereTheFocusedTilesNewPlaceIsToldByItselfTheWordsLeaveItOut)
+TEST_F(BoardSpeech, WhereTheFocusedTilesNewNameIsToldByItselfTheWordsComeAfterAndLeaveThePlaceOut)
 {
-    TellsFocusDescription front_end;
+    TellsFocusName front_end;
     board.set_observer(&front_end);
     clock.set(opened_at + 12);
     click(3);
     EXPECT_EQ(board.active_control(), &board.B3);
-    EXPECT_EQ(board.B3.accessible_description(), "ряд 1, столбец 3");
+    EXPECT_EQ(front_end.said, (std::vector<std::string>{"(name) 1, ряд 1, столбец 1", "(name) 2, ряд 1, столбец 2",
+                                                        "(name) 3, ряд 1, столбец 3",
+                                                        "(name) пустая клетка, ряд 1, столбец 4", "Сек.: 12."}));
+    front_end.said.clear();
     click(5); // out of line: nothing moves, and that is still said
     arrange(R"( 1  .  2  3
                 4  5  6  7
                 8  9 10 11
                12 13 14 15)");
     click(1);
-    EXPECT_EQ(front_end.said, (std::vector<std::string>{"Сек.: 12.", "Не двигается", "Сек.: 12. Собрано!"}));
+    std::erase_if(front_end.said, [](const std::string& t) { return t.starts_with("(name) "); });
+    EXPECT_EQ(front_end.said, (std::vector<std::string>{"Не двигается", "Сек.: 12. Собрано!"}));
     board.set_observer(&heard);
     EXPECT_TRUE(failures.empty());
 }

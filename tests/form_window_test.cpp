@@ -112,15 +112,19 @@ TEST_F(BoardWindow, OpensWithEveryControlInPlaceAndTheFocusOnTheFirstTile)
     EXPECT_EQ(window.findChild<QLabel*>("TIM")->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(BoardWindow, ScreenReadersReadTheCaptions)
+// A control the form names (a tile, by its number and place) is read by that
+// name; one it does not, by its caption.
+TEST_F(BoardWindow, ScreenReadersReadTheFormsNamesOrTheCaptions)
 {
     for (const char* name : {"B1", "B10", "shuf"}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button(name));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->role(), QAccessible::Button);
+        const forms::Control& c = board.controls().item(name);
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(),
-                  board.controls().item(name).current_caption());
+                  c.accessible_name().empty() ? c.current_caption() : c.accessible_name());
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button("shuf"))->text(QAccessible::Name), QStringLiteral("Смешать"));
 }
 
 TEST_F(BoardWindow, ClickedTileTradesPlacesWithTheEmptyCellAndTakesTheFocus)

@@ -80,6 +80,8 @@ mergeInto(LibraryManager.library, {
     form.style.height = height + 'pt';
     form.style.backgroundColor = formsWeb.colour(colour);
     formsWeb.font(form, family, size, bold);
+    form.setAttribute('role', 'toolbar');
+    form.setAttribute('aria-label', UTF8ToString(title));
     // What assistive technologies hear unasked; nothing of it is drawn.
     var live = document.createElement('div');
     live.className = 'forms-web-live';
@@ -109,6 +111,27 @@ mergeInto(LibraryManager.library, {
     // The page losing the user's attention is the window losing its
     // activation.
     window.addEventListener('blur', function () { formsWeb.call('deactivated', [page]); });
+    // The page coming back into view (from another tab or window), its
+    // focus is told again, the form's first, as a window's is when it is
+    // activated. Orca 43 drops focus mode when the page is left and takes the
+    // browser's own return of the focus for the browser's, so the arrows
+    // would read the page in browse mode; the focus told again a moment
+    // later, once Orca has taken the return (0.4 s), goes to the form, a
+    // toolbar, which puts Orca back in focus mode, then to the control
+    // (0.1 s on, or the browser would tell nothing changed).
+    form.setAttribute('tabindex', '-1');
+    form.style.outline = 'none'; // it holds the focus for a moment only
+    window.addEventListener('focus', function () {
+      var held = document.activeElement;
+      if (!(held instanceof HTMLButtonElement) || !form.contains(held)) return;
+      setTimeout(function () {
+        if (document.activeElement !== held) return;
+        form.focus();
+        setTimeout(function () {
+          if (document.activeElement === form) held.focus();
+        }, 100);
+      }, 400);
+    });
     formsWeb.pages[page] = { form: form, live: live, elements: [], boxes: [], shown: false };
     if (!formsWeb.coarse && typeof matchMedia === 'function') {
       // A turned screen, a new window size, a mouse plugged into a tablet:
@@ -187,10 +210,15 @@ mergeInto(LibraryManager.library, {
 
   forms_web_announce__deps: ['$formsWeb'],
   forms_web_announce: function (page, text) {
-    // A new node each time: the same words twice are spoken twice.
+    // A new node each time: the same words twice are spoken twice. Written a
+    // moment after the names the same click changed (0.25 s): Orca 48 speaks
+    // the focused control again as its name changes, and drops the live
+    // region's words that it holds by then (its web script lets them go at
+    // every interruption), so the words must reach it after the name.
     var said = document.createElement('div');
     said.textContent = UTF8ToString(text);
-    formsWeb.pages[page].live.replaceChildren(said);
+    var live = formsWeb.pages[page].live;
+    setTimeout(function () { live.replaceChildren(said); }, 250);
   },
 
   forms_web_shown__deps: ['$formsWeb'],

@@ -29,3 +29,11 @@ class SpeechServer(speechserver.SpeechServer):
 
     def getVoiceFamilies(self):
         return []
+
+    def stop(self):
+        # Where a real server would cut off what it is saying: logged, so
+        # that a test can tell words heard from words cut short.
+        from orca import debug
+
+        log = getattr(debug, "print_message", None) or debug.println
+        log(debug.LEVEL_INFO, "SILENT SPEECH: stopped", True)

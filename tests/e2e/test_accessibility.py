@@ -61,12 +61,14 @@ class Accessibility(harness.GameTest):
 
         game.press(buttons["1"])
         wait_for("1 to slide into the empty cell", lambda: game.board()[0][:2] == ("1", ""))
-        said = events.wait("the label announcing the clock", lambda kind, role, name: role == "label" and name)
-        self.assertEqual(said[-1][2], game.label_text())
+        said = events.wait("the label announcing the clock", lambda kind, role, name: role == "label")
+        self.assertIn(said[-1][2], (game.label_text(), None), "a new name carried is the label's")
         self.assertIsNotNone(game.clock(), "the label reads %r" % game.label_text())
 
+        mark = len(events.seen)
         game.press(buttons[SHUFFLE])
-        events.wait("the label announcing it is empty", lambda kind, role, name: role == "label" and name == "")
+        events.wait("the label announcing it is empty",
+                    lambda kind, role, name: role == "label" and len(events.seen) > mark and name in ("", None))
         self.assertEqual(game.label_text(), "")
 
         # Off the board, a tile's action does nothing: here one out of line.
@@ -77,7 +79,7 @@ class Accessibility(harness.GameTest):
         self.assertEqual(harness.settle(game.board), board)
         self.assertEqual(game.label_text(), "")
 
-    def test_the_window_is_a_frame_tiles_tell_their_places_and_moves_and_new_games_are_announced(self):
+    def test_the_window_is_a_frame_tiles_are_named_with_their_places_and_moves_and_new_games_are_announced(self):
         from gi.repository import Atspi
 
         game = self.game
@@ -89,26 +91,31 @@ class Accessibility(harness.GameTest):
             for row, names in enumerate(board):
                 for col, name in enumerate(names):
                     with self.subTest(tile=name or EMPTY):
-                        self.assertEqual(buttons[name or EMPTY].get_description(),
-                                         "ряд %d, столбец %d" % (row + 1, col + 1))
+                        acc = buttons[name or EMPTY]
+                        self.assertEqual(acc.get_name(), "%s, ряд %d, столбец %d" % (name or EMPTY, row + 1, col + 1))
+                        self.assertEqual(acc.get_description(), "")
 
         places_told()
         # An announcement: Qt's own event, or a notification appearing.
         announced = lambda kind, role, text: (kind == "object:announcement" or role == "notification") and text
         events = harness.Events("object:state-changed:showing", "object:announcement",
-                                "object:property-change:accessible-description")
+                                "object:property-change:accessible-name")
         self.addCleanup(events.close)
         game.press(game.buttons()["1"])
         said = events.wait("the clock announced", announced)
-        # The clock as the label shows it, then where the pressed tile (which
-        # takes the focus) stands, unless its changed description tells that
-        # with its new text, for a screen reader to speak by itself.
-        place = "ряд 1, столбец 1"
-        described = events.wait("1's description changed", lambda kind, role, text: "description" in kind)
-        if any(text == place for _, _, text in described):
+        # The pressed tile (which takes the focus) is renamed with its new
+        # place first; where the change carries the new name, for a screen
+        # reader to speak by itself, the clock follows alone, as the label
+        # shows it; else the clock and the place.
+        place = "1, ряд 1, столбец 1"
+        renamed = [i for i, (kind, role, text) in enumerate(events.seen)
+                   if kind.endswith("accessible-name") and role.endswith("button")]
+        clock = next(i for i, e in enumerate(events.seen) if announced(*e))
+        self.assertTrue(renamed and renamed[0] < clock, events.seen)
+        if any(events.seen[i][2] == place for i in renamed):
             self.assertEqual(said[-1][2], "%s." % game.label_text())
         else:
-            self.assertEqual(said[-1][2], "%s. 1: %s." % (game.label_text(), place))
+            self.assertEqual(said[-1][2], "%s. 1: ряд 1, столбец 1." % game.label_text())
         places_told()
 
         game.press(game.buttons()[SHUFFLE])

@@ -2,7 +2,9 @@
 desktop with a home and settings of its own and its speech sent nowhere, and
 what it would say is read from its debug log. A player who only hears the
 game learns where the focused tile stands, the clock after each move, and
-that a shuffle dealt a new game."""
+that a shuffle dealt a new game; and every place Orca says, by focus, Where
+Am I or flat review, straight after a move or a shuffle, is where the tile
+stands then."""
 
 import re
 import sys
@@ -28,12 +30,22 @@ def where(board, name):
     return next((r, c) for r in range(4) for c in range(4) if board[r][c] == name)
 
 
+# A tile as Orca reads it by its name: what it shows, then its place.
+NAMED = re.compile(r"(\d+|пустая клетка), ряд (\d), столбец (\d)")
+
+
 class ByEar(harness.ScreenReaderTest):
-    def test_focus_moves_and_a_new_game_are_spoken(self):
+    def test_focus_moves_and_a_new_game_are_spoken_with_every_place_true_at_once(self):
         game, orca = self.game, self.orca
         from gi.repository import Atspi
 
         button, frame = orca.button, "%s %s" % (TITLE, orca.role(Atspi.Role.FRAME))
+
+        def tile_said(name, board, text):
+            """`name` is said with the place it has on `board`, and no other."""
+            said = {(n, (int(r) - 1, int(c) - 1)) for n, r, c in NAMED.findall(text) if n == name}
+            self.assertEqual(said, {(name, where(board, name))}, text)
+
         mark = orca.mark()
         game.focus()
         said = orca.wait_to_say("the window and the focused tile", mark,
@@ -46,36 +58,55 @@ class ByEar(harness.ScreenReaderTest):
         orca.wait_to_say("tile 3 and its place", mark, lambda t: button("3").search(t) and place(0, 3) in t)
 
         # Space moves 1, 2 and 3 along the top row; the clock is spoken
-        # unasked, as the label shows it.
-        mark = moved = orca.mark()
+        # unasked, as the label shows it, and 3's new place once, by Orca
+        # as 3's name changes or in the words after the clock; nothing cut short.
+        mark = orca.mark()
         game.key("space")
         said = orca.wait_to_say("the clock after the move", mark, lambda t: re.search(r"Сек\.: +\d+", t))
         wait_for("the move to end", lambda: game.board()[0] == ("1", "2", "3", ""))
         self.assertEqual(re.search(r"Сек\.: +(\d+)", said).group(1), str(game.clock()))
+        harness.settle(lambda: orca.said(mark), quiet=0.3)
+        unasked = [a.text for a in orca.heard(mark) if not a.cause.startswith("key ")]
+        self.assertEqual(re.findall(r"ряд \d, столбец \d", " ".join(unasked)), [place(0, 2)], unasked)
+        self.assertEqual([t for t in orca.cut_short(mark) if t.strip() != "space"], [], orca.heard(mark))
 
-        # Back to 1, which tells the place it moved to (once Orca no longer
-        # holds what it read of 1 before, where it keeps that a while), then
-        # round to the shuffle button, and press it: a new game.
-        orca.wait_to_forget(moved)
+        # At once, with no wait: flat review's line, then Where Am I, then
+        # shift+Tab back to 1, each with the places as they now stand.
+        board = game.board()
         mark = orca.mark()
-        game.key("shift+Tab")
-        orca.wait_to_say("tile 1 at its new place", mark, lambda t: button("1").search(t) and place(0, 0) in t)
+        game.key("KP_Up")  # flat review: the current line
+        line = orca.wait_to_say("the top row in flat review", mark, lambda t: len(NAMED.findall(t)) == 4)
+        self.assertEqual([(n, (int(r) - 1, int(c) - 1)) for n, r, c in NAMED.findall(line)],
+                         [("1", (0, 0)), ("2", (0, 1)), ("3", (0, 2)), ("пустая клетка", (0, 3))], line)
+        for key, name, what in (("KP_Enter", "3", "Where Am I on 3"), ("shift+Tab", "1", "tile 1 at its new place")):
+            mark = orca.mark()
+            game.key(key)
+            said = orca.wait_to_say(what, mark, lambda t: button(name).search(t) and NAMED.search(t))
+            tile_said(name, board, said)
+
         mark = orca.mark()
         game.key("shift+Tab")
         orca.wait_to_say("the shuffle button", mark, lambda t: button(SHUFFLE).search(t))
-        mark = dealt = orca.mark()
+        mark = orca.mark()
         game.key("space")
         said = orca.wait_to_say("the new game", mark, lambda t: "Новая игра" in t)
         self.assertNotIn("Сек.", said)
         self.assertEqual(game.label_text(), "")
+        self.assertEqual(orca.cut_short(mark), [])
 
-        # Tab comes round to tile 1 again, which tells its new place.
+        # Straight after the shuffle, a Tab round: every tile where it now
+        # stands, then Where Am I on the last.
         board = harness.settle(game.board)
-        orca.wait_to_forget(dealt)
+        for name in ("1", "3", "2", "5", "8", "9", "11", "10", "4", "7", "6", "12", "13", "15", "14"):
+            mark = orca.mark()
+            game.key("Tab")
+            said = orca.wait_to_say("tile %s at its place after the shuffle" % name, mark,
+                                    lambda t: button(name).search(t) and NAMED.search(t))
+            tile_said(name, board, said)
         mark = orca.mark()
-        game.key("Tab")
-        orca.wait_to_say("tile 1 at its place after the shuffle", mark,
-                         lambda t: button("1").search(t) and place(*where(board, "1")) in t)
+        game.key("KP_Enter")
+        tile_said("14", board, orca.wait_to_say("Where Am I on 14", mark,
+                                                lambda t: button("14").search(t) and NAMED.search(t)))
 
 
 # The user's own screen reader, as Orca finds one when it starts: a process

@@ -3,12 +3,12 @@ alone, every decision taken from what Orca says (read from its debug log, as
 the other screen-reader test does) and nothing else. The player keeps the
 board in its head as it hears it: the deal, then each tile's new place after
 its move, said once, in the announcement or by Orca itself as the tile's
-description changes. Where the speech leaves the deal or the win unsaid, it
-asks as a blind player would (a Tab round over the tiles), and every such key
-counts against it. After every move the test presses Where Am I as well (not
-counted), which is to tell the new place: at once, or, where Orca still holds
-what it read of the tile before the move (Orca 48 does, up to 2 s), once it
-has let go of that.
+name changes, and nothing of it cut short. Where the speech leaves the deal
+or the win unsaid, it asks as a blind player would (a Tab round over the
+tiles), and every such key counts against it. Every place Orca says is where
+the tile stands, at once: as a tile takes the focus (by Tab or an arrow,
+straight after a move or a shuffle), and on Where Am I, which the test
+presses after every move as well (not counted).
 
 The bars: keys a move by ear at most 1.05 times what a sighted keyboard
 player needs for the same presses (the shortest walk of the focus on the
@@ -26,8 +26,8 @@ import statistics
 import unittest
 
 import harness
-from harness import SHUFFLE, wait_for
-from harness.screen_reader import ANNOUNCED, FOCUSED
+from harness import SHUFFLE
+from harness.screen_reader import ANNOUNCED, FOCUSED, seconds
 
 desktop = None
 
@@ -156,15 +156,6 @@ def solution(cells):
 
 # -- what Orca says --------------------------------------------------------------
 
-# Every line Orca logs with a time of day begins so.
-STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
-
-
-def seconds(line):
-    m = STAMP.match(line)
-    return m and int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
-
-
 class Ear:
     """The player's ear on Orca's log: one key at a time, and what Orca said
     after it, in answers (harness.screen_reader: what Orca was about, and
@@ -230,9 +221,6 @@ class Player:
         self.test, self.ear, self.orca = test, ear, ear.orca
         self.cells, self.focus = None, None
         self.asked = 0  # keys spent asking about the board
-        self.checks = []  # (tile, whether Where Am I right after its move gave its old place)
-        self.held = []  # tiles whose old place Orca said as they took the focus, still holding what it read
-        self.was, self.changed = None, 0  # the board before the last move, and its mark in Orca's log
 
     def focus_heard(self, answers):
         """The control Orca said took the focus, and the place it said, if any."""
@@ -253,12 +241,7 @@ class Player:
         name, place = self.focus_heard(said)
         self.test.assertEqual(self.names_said(said), {expect}, said)
         if expect != SHUFFLE:
-            at = divmod(self.cells.index(int(expect)), 4)
-            if place != at and self.was and place == divmod(self.was.index(int(expect)), 4) and \
-                    self.orca.holds_since(self.changed):
-                self.held.append(expect)
-            else:
-                self.test.assertEqual(place, at, said)
+            self.test.assertEqual(place, divmod(self.cells.index(int(expect)), 4), said)
         self.test.assertEqual(self.orca.notifications(said), [], said)
         self.focus = expect
 
@@ -288,6 +271,7 @@ class Player:
         said = self.ear.press("space", "the deal", lambda a: any("Новая игра" in t for t in self.orca.notifications(a)),
                               answered=True)
         (text,) = self.orca.notifications(said)
+        self.unbroken(self.ear.mark)
         rows = re.findall(r"ряд (\d): (\S+), (\S+), (\S+), ([^;.\s]+)", text)
         if len(rows) == 4:
             self.cells = tuple(0 if n == "пусто" else int(n) for row in rows for n in row[1:])
@@ -300,11 +284,21 @@ class Player:
             for a in answers), count=False)
         return self.focus_heard([a for a in said if a.cause.startswith("key ")])[1]
 
+    def unbroken(self, mark, until=None):
+        """Nothing Orca said unasked after the key at `mark` (up to the next
+        key, at `until`) is cut short, but the key's own echo: what came later
+        waited its turn."""
+        if until is None:
+            harness.settle(lambda: len(self.orca.heard(mark)), quiet=0.2)
+        echoes = {a.text.strip() for a in self.orca.heard(mark) if a.cause.startswith("key ")}
+        self.test.assertEqual([t for t in self.orca.cut_short(mark, until) if t.strip() not in echoes], [],
+                              self.orca.heard(mark))
+
     def move(self, tile):
         """Presses the focused `tile`; returns what the announcement said.
         The tile's new place is heard once: in the announcement, or from the
-        screen reader itself as the tile's description changes; and Where Am
-        I then tells it too."""
+        screen reader itself as the tile's name changes, before the clock and
+        nothing of either cut short; and Where Am I then tells it too."""
         expect = slide(self.cells, tile)
         place_at = divmod(expect.index(tile), 4)
 
@@ -325,21 +319,16 @@ class Player:
         heard = places(said)
         if heard:
             self.test.assertEqual(heard[0], place_at, said)
-        # Where Am I at once: the tile's new place, unless Orca still holds on
-        # to what it read of the tile before the move; then once it has let go.
-        at = self.where_am_i(tile, "where %d stands" % tile)
-        self.checks.append((tile, at != place_at))
-        if at != place_at:
-            self.test.assertEqual(at, divmod(self.cells.index(tile), 4), "neither the old place nor the new")
-            self.test.assertTrue(self.orca.holds_since(mark), "Where Am I gave the old place, read afresh")
-            self.orca.wait_to_forget(mark)
-            self.test.assertEqual(self.where_am_i(tile, "where %d stands, read afresh" % tile), place_at)
-        # Whatever came late: the place is said once in all.
+        # Where Am I at once: the tile's new place.
+        self.test.assertEqual(self.where_am_i(tile, "where %d stands" % tile), place_at)
+        # Nothing of the move's words was cut short before that key; and,
+        # whatever came late, the place is said once in all.
+        self.unbroken(mark, self.ear.mark)
         harness.settle(lambda: len(self.orca.heard(mark)), quiet=0.2)
         unasked = places(self.orca.heard(mark))
         self.test.assertEqual(unasked, [] if self.solved(said) and not unasked else [place_at],
                               self.orca.heard(mark))
-        self.was, self.changed, self.cells = self.cells, mark, expect
+        self.cells = expect
         return text
 
     def solved(self, answers):
@@ -420,9 +409,6 @@ class GameByEar(harness.ScreenReaderTest):
             player.asked - asked - asked_for_win))
         print("keys to know the deal %d, to know the win %d" % (keys_for_deal, asked_for_win))
         print("a press out of line: %r; an arrow at the edge: %r" % (refused, edge))
-        print("Where Am I right after a move: the old place %d times of %d (Orca still held what it read before)" % (
-            sum(old for _, old in player.checks), len(player.checks)))
-        print("a tile taking the focus told its old place (Orca still held what it read): %d times" % len(player.held))
         for i, since in ((1, "press"), (2, "release")):
             delays = [1000 * d[i] for d in ear.delays]
             print("from the key's %s to its notification, in ms: median %.0f, slowest %.0f, over %d; %s" % (

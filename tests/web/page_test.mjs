@@ -96,7 +96,11 @@ async function board(page) {
 }
 const grid = (text) => text.trim().split('\n').map((line) => line.trim().split(/\s+/));
 
-const said = (page) => page.evaluate(() => window.said.splice(0));
+// The live region's words come a moment after the click (web/page.js).
+const said = async (page) => {
+  await new Promise((done) => setTimeout(done, 400));
+  return page.evaluate(() => window.said.splice(0));
+};
 const label = (page) => page.$eval('#TIM', (e) => e.textContent);
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
 
@@ -203,29 +207,38 @@ test('the page as first painted, before its script runs, is the form as the scri
   await page.close();
 });
 
-test('by ear: named tiles with their places, the empty cell, the label, no backdrop', async () => {
+test('by ear: tiles named with their places, the empty cell, the label, no backdrop, the form a toolbar', async () => {
   const page = await open();
+  // The place in the name, which screen readers read afresh (and Orca 43
+  // speaks, where it speaks a description instead of a one-character name);
+  // no description.
   const cases = [
-    ['#B1', 'button', '1', 'ряд 1, столбец 2'],
-    ['#B4', 'button', '4', 'ряд 2, столбец 1'],
-    ['#B15', 'button', '15', 'ряд 4, столбец 4'],
+    ['#B1', 'button', '1, ряд 1, столбец 2', undefined],
+    ['#B4', 'button', '4, ряд 2, столбец 1', undefined],
+    ['#B15', 'button', '15, ряд 4, столбец 4', undefined],
     ['#shuf', 'button', 'Смешать', undefined],
   ];
   for (const n of tiles) {
     const ax = await axNode(page, `#${n}`);
     assert.equal(ax.ignored, false, n);
     assert.equal(ax.role, 'button', n);
-    assert.equal(ax.name, n.slice(1), n);
-    assert.match(ax.description, /^ряд [1-4], столбец [1-4]$/, n);
+    assert.match(ax.name, new RegExp(`^${n.slice(1)}, ряд [1-4], столбец [1-4]$`), n);
+    assert.equal(ax.description, undefined, n);
     assert.equal(ax.focusable, true, n);
   }
   for (const [selector, role, name, description] of cases) {
     const ax = await axNode(page, selector);
     assert.deepEqual([ax.role, ax.name, ax.description], [role, name, description], selector);
   }
+  // The caption drawn stays the number.
+  assert.equal(await page.$eval('#B1', (b) => b.textContent), '1');
   const empty = await axNode(page, '#B16');
-  assert.deepEqual([empty.role, empty.name, empty.description, empty.disabled], ['button', 'пустая клетка',
-    'ряд 1, столбец 1', true]);
+  assert.deepEqual([empty.role, empty.name, empty.description, empty.disabled], ['button',
+    'пустая клетка, ряд 1, столбец 1', undefined, true]);
+  // A toolbar named by the title: a screen reader's own keys give way to
+  // the page's arrows in it (Orca switches to focus mode by itself).
+  const form = await axNode(page, '.forms-web-form');
+  assert.deepEqual([form.role, form.name], ['toolbar', 'Пятнашки']);
   // Left out of the tree, as hidden from it.
   assert.equal((await axNode(page, '#B0')).ignored, true);
   assert.equal(await page.$eval('#B0', (e) => e.getAttribute('aria-hidden')), 'true');
@@ -240,31 +253,34 @@ test('by ear: named tiles with their places, the empty cell, the label, no backd
   assert.equal(clock.ignored, false);
   assert.match(clock.text, /^Сек\.: \d+$/);
   // The places follow the moves.
-  assert.equal((await axNode(page, '#B1')).description, 'ряд 1, столбец 1');
-  assert.equal((await axNode(page, '#B16')).description, 'ряд 1, столбец 2');
+  assert.equal((await axNode(page, '#B1')).name, '1, ряд 1, столбец 1');
+  assert.equal((await axNode(page, '#B16')).name, 'пустая клетка, ряд 1, столбец 2');
   await page.close();
 });
 
-test('the accessibility tree: the tiles in the form\'s order, the label, "Смешать", the live region', async () => {
+test('the accessibility tree: the form a toolbar of the tiles in its order, the label, "Смешать"; the live region', async () => {
   const page = await open();
   await page.click('#B1');
+  await said(page);
   const tree = await accessibilityTree(page);
   assert.equal(tree.role, 'document');
   assert.equal(tree.name, 'Пятнашки');
   // A label's name is its text in Firefox and none in Chromium: what is read
   // out of it is its text in both.
-  const outline = tree.children.map((n) => [n.role, n.role === 'label' ? n.text.replace(/\d+$/, 'N') : n.name, n.description,
+  const [bar, status] = tree.children;
+  assert.deepEqual([tree.children.length, bar.role, bar.name], [2, 'toolbar', 'Пятнашки']);
+  const outline = [...bar.children, status].map((n) => [n.role, n.role === 'label' ? n.text.replace(/\d+$/, 'N') : n.name, n.description,
     n.disabled && 'disabled', n.focusable && 'focusable', n.live, n.atomic && 'atomic'].filter(Boolean).join(' | '));
   const place = (n) => `ряд ${Math.floor(n / 4) + 1}, столбец ${(n % 4) + 1}`;
   // After the click on 1: 1 on the first cell, the empty cell on the second.
   const cells = { 1: 0, 16: 1 };
   const tile = (name) => {
     const n = Number(name.slice(1));
-    return `button | ${n} | ${place(cells[n] ?? n)} | focusable`;
+    return `button | ${n}, ${place(cells[n] ?? n)} | focusable`;
   };
   assert.deepEqual(outline, [
     ...['B1', 'B3', 'B2', 'B5', 'B8', 'B9', 'B11', 'B10', 'B4', 'B7', 'B6', 'B12', 'B13', 'B15', 'B14'].map(tile),
-    `button | пустая клетка | ${place(1)} | disabled`,
+    `button | пустая клетка, ${place(1)} | disabled`,
     'label | Сек.: N',
     'button | Смешать | focusable',
     'status | polite | atomic',

@@ -100,8 +100,15 @@ def live(events):
     return [e.split("|")[0][5:] for e in events if e.startswith("live ")]
 
 
+def shown(name):
+    """What a control shows, from its accessible name: a grid control's goes
+    on with its place ("3, ряд 1, столбец 4")."""
+    return re.sub(r", ряд \d, столбец \d$", "", name)
+
+
 def by_name(objects):
-    return {o["name"]: o for o in objects.values()}
+    """The objects by what they show."""
+    return {shown(o["name"]): o for o in objects.values()}
 
 
 def cell_of(tree, name, scale):
@@ -178,7 +185,12 @@ def play(args, env, xdotool):
     game, probe = start_game(args, env)
     try:
         scale = 96 / 72
+        # The window is found as it is made; its controls follow within moments.
+        deadline = time.monotonic() + 10
         tree = probe.tree()
+        while len([i for i in tree if i > 0]) < 19 and time.monotonic() < deadline:
+            time.sleep(0.1)
+            tree = probe.tree()
         names = by_name(tree)
         check(len([i for i in tree if i > 0]) == 19, "19 controls, each with its own accessible object")
         check(all(names.get(str(n), {}).get("role") == ROLE_BUTTON for n in range(1, 16)) and
@@ -188,9 +200,9 @@ def play(args, env, xdotool):
               "the empty cell is named, unavailable, without an action")
         check(tree[18]["role"] == ROLE_TEXT and tree[18]["name"] == "", "the clock label: static text, empty")
         check(all(names[str(n)]["action"] for n in range(1, 16)), "every tile has a default action")
-        places = all(names[str(n)]["description"] == "ряд %d, столбец %d" % cell_of(tree, str(n), scale)
-                     for n in range(1, 16))
-        check(places, "each tile's description is where it stands")
+        places = all(names[str(n)]["name"] == "%d, ряд %d, столбец %d" % ((n,) + cell_of(tree, str(n), scale))
+                     and names[str(n)]["description"] == "" for n in range(1, 16))
+        check(places, "each tile's name tells where it stands, after its number")
         check(all((o["w"], o["h"]) == (32, 32) for n, o in names.items() if n.isdigit()),
               "at 96 DPI a tile is 32 × 32 pixels")
         one = names["1"]
@@ -203,7 +215,7 @@ def play(args, env, xdotool):
         check(colours == {"tile": "pixel " + TILE_PINK, "empty": "pixel " + CELL_GREY,
                           "shuffle": "pixel " + BUTTON_ORANGE, "window": "pixel " + BACKDROP_BLUE},
               f"the designed colours on the screen: {colours}")
-        check(probe.ask("focus") == "focus 1", "the focus starts on 1")
+        check(shown(probe.ask("focus")) == "focus 1", "the focus starts on 1")
         probe.settle(0.2)
 
         # A click by the X pointer: 4 slides up into the empty cell.
@@ -216,7 +228,7 @@ def play(args, env, xdotool):
         check(cell_of(tree, "4", scale) == (1, 1) and cell_of(tree, "пустая клетка", scale) == (2, 1),
               "4 stands top left, the empty cell under it")
         check(CLOCK.fullmatch(tree[18]["name"]) is not None, f"the clock label reads {tree[18]['name']!r}")
-        check(probe.ask("focus") == "focus 4", "the clicked tile holds the focus")
+        check(shown(probe.ask("focus")) == "focus 4", "the clicked tile holds the focus")
 
         # A tile off the empty cell's row and column stays.
         one = by_name(tree)["1"]
@@ -228,9 +240,9 @@ def play(args, env, xdotool):
 
         # Tab and Shift+Tab follow the form's tab order, and come back.
         xdotool("key", "Tab")
-        after_tab = probe.ask("focus")
+        after_tab = shown(probe.ask("focus"))
         xdotool("key", "shift+Tab")
-        back = probe.ask("focus")
+        back = shown(probe.ask("focus"))
         events = probe.settle(0.3)
         # B3 comes after B1 in the form's tab order.
         check(after_tab == "focus 3" and back == "focus 1",
@@ -241,7 +253,7 @@ def play(args, env, xdotool):
         steps = []
         for key in ("Right", "Left", "Down", "Up", "Up"):
             xdotool("key", key)
-            steps.append(probe.ask("focus")[6:])
+            steps.append(shown(probe.ask("focus"))[6:])
         said = live(probe.settle())
         check(steps == ["2", "1", "5", "1", "1"], f"arrows from 1: Right, Left, Down, Up, Up give {steps}")
         check(said == ["Край доски"], f"the edge is announced once: {said}")
@@ -257,7 +269,7 @@ def play(args, env, xdotool):
         check(len(said) == 1 and said[0].endswith(". 5: ряд 2, столбец 2."), f"Enter moves it back: {said}")
 
         # The default action, as a screen reader gives it: 4 back down wins.
-        check(probe.ask("do 4") == "done", "4's default action is done")
+        check(probe.ask("do " + by_name(probe.tree())["4"]["name"]) == "done", "4's default action is done")
         said = live(probe.settle())
         check(len(said) == 1 and said[0].endswith(". Собрано!"), f"the win is announced once: {said}")
 

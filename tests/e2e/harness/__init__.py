@@ -23,7 +23,7 @@ a test file uses is here by its name."""
 
 import unittest
 
-from .atspi import EMPTY, SHUFFLE, Events, GameTree
+from .atspi import EMPTY, SHUFFLE, Events, GameTree, named_place, shown
 from .game import (CELL, CLIENT, GRID_LEFT, GRID_TOP, LABEL_RECT, OPENING, SHUFFLE_RECT, TITLE, Game, RunningGame,
                    cell_rect, qround)
 from .openbox import RC as OPENBOX_RC
@@ -44,7 +44,7 @@ from .window_managers import WINDOW_MANAGERS, start_window_manager
 from .weston import WaylandGame, start_weston, wayland_screenshot
 
 __all__ = [
-    "EMPTY", "SHUFFLE", "Events", "GameTree",
+    "EMPTY", "SHUFFLE", "Events", "GameTree", "named_place", "shown",
     "CELL", "CLIENT", "GRID_LEFT", "GRID_TOP", "LABEL_RECT", "OPENING", "SHUFFLE_RECT", "TITLE", "Game", "RunningGame",
     "cell_rect", "qround",
     "OPENBOX_RC", "OPENBOX_TOOLS", "start_openbox",

@@ -11,7 +11,21 @@ warnings.filterwarnings("ignore", category=ImportWarning)
 warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
 
 SHUFFLE = "Смешать"
-EMPTY = "пустая клетка"  # the empty cell's accessible name
+EMPTY = "пустая клетка"  # what the empty cell's accessible name begins with
+# A grid control's name tells its place after what it shows: "3, ряд 1, столбец 4".
+NAMED_PLACE = re.compile(r"^(.*), ряд (\d), столбец (\d)$")
+
+
+def shown(name):
+    """What a control shows (the empty cell: EMPTY), from its accessible name."""
+    m = NAMED_PLACE.match(name)
+    return m.group(1) if m else name
+
+
+def named_place(name):
+    """The (row, column) a grid control's name tells, from 0; None if none."""
+    m = NAMED_PLACE.match(name)
+    return m and (int(m.group(2)) - 1, int(m.group(3)) - 1)
 BUTTONS = 18  # the fifteen tiles, the empty cell, the backdrop and the shuffle button
 
 
@@ -92,11 +106,11 @@ class GameTree:
         return [a for a in self.accessibles() if a.get_role() == Atspi.Role.PUSH_BUTTON]
 
     def buttons(self):
-        """The named push buttons by name (the empty cell under EMPTY), and
-        the unnamed ones (the backdrop) under ''."""
+        """The named push buttons by what they show (the empty cell under
+        EMPTY), and the unnamed ones (the backdrop) under ''."""
         named, unnamed = {}, []
         for acc in self._all_buttons():
-            name = acc.get_name()
+            name = shown(acc.get_name())
             if not name:
                 unnamed.append(acc)
             elif name in named:
@@ -123,10 +137,10 @@ class GameTree:
         return int(found.group(1)) if found else None
 
     def focused(self):
-        """The names of the objects in the FOCUSED state."""
+        """What the objects in the FOCUSED state show."""
         from gi.repository import Atspi
 
-        return [a.get_name() for a in self.accessibles() if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
+        return [shown(a.get_name()) for a in self.accessibles() if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
 
     def board(self):
         """The board as the accessibility tree tells it: rows of tile names by
@@ -151,8 +165,9 @@ class Events:
     """AT-SPI events as a screen reader gets them, e.g.
     Events('object:property-change:accessible-name'), each seen as
     (type, the source's role name, the source's name); an announcement with
-    its text, and a changed description with its new text as the event
-    carries it (None where it carries none)."""
+    its text, and a changed name or description with its new text as the
+    event carries it (None where it carries none): what a screen reader
+    has of it without asking."""
 
     def __init__(self, *kinds):
         from gi.repository import Atspi
@@ -165,7 +180,8 @@ class Events:
 
     @staticmethod
     def _text(event):
-        if event.type == "object:announcement" or event.type.startswith("object:property-change:accessible-description"):
+        if event.type == "object:announcement" or event.type.startswith(
+                ("object:property-change:accessible-description", "object:property-change:accessible-name")):
             return event.any_data if isinstance(event.any_data, str) else None
         return event.source.get_name()
 

@@ -8,7 +8,6 @@ import os
 import re
 import subprocess
 import threading
-import time
 
 from .waits import Failure, settle, wait_for
 
@@ -16,7 +15,8 @@ from .waits import Failure, settle, wait_for
 # process namespace of its own; pgrep, with which Orca looks for the user's
 # other screen readers.
 TOOLS = {"orca": "orca", "unshare": "util-linux", "mount": "mount", "pgrep": "procps"}
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\{.*\})?$")
+# (Flat review's lines come with their voices in a list: "'...'[{...}]".)
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?(?:\[?\{.*\}\]?)?$")
 # What Orca was about when it spoke, as its log tells it, line by line: the
 # event it took from its queue, or the key it was handling.
 # (A key is handled twice: echoed, then acted on; named as its text, "Return"
@@ -26,7 +26,20 @@ CAUSE = re.compile(r"EVENT MANAGER: Dequeued (\S+)|^vvvvv (?:PROCESS|CONSUME) AT
 # notification appearing (where a notification stands in for it).
 ANNOUNCED = ("object:announcement", "object:state-changed:showing")
 FOCUSED = ("object:state-changed:focused", "focus:")
-FORGETS = "GENERATOR: Clearing cache."
+# Where the silent speech server is told to stop what it is saying.
+STOPPED = "SILENT SPEECH: stopped"
+# Every line Orca logs with a time of day begins so.
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
+# How long a synthesiser takes to say a character, at least (Orca's default
+# rate with speech-dispatcher and RHVoice or espeak-ng speaks Russian at some
+# 12 to 15 characters a second): what is stopped sooner is cut short.
+SECONDS_A_CHARACTER = 0.05
+
+
+def seconds(line):
+    """The time of day of a line of Orca's log, in seconds; None if it has none."""
+    m = STAMP.match(line)
+    return m and int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
 # Where Orca finds the silent speech server, by its module's name.
 SPEECH_SERVERS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -90,7 +103,6 @@ class Orca:
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    PYTHONPATH=SPEECH_SERVERS, LANG="C.UTF-8", LANGUAGE="C")
         self.desktop, self.lock = desktop, threading.Lock()
-        self.started = time.monotonic()
         self._start(apart() + ["orca", "-u", prefs, "--debug-file", "/proc/self/fd/1"], env)
         wait_for("Orca to speak its first words", lambda: self.said() or self._alive(), timeout=60)
         # Orca 48 goes on to register for the events it listens to, and a
@@ -141,15 +153,16 @@ class Orca:
         # Each line is "SPEECH OUTPUT: '<text>'" and then, perhaps, the voice.
         return [m.group(1) for m in map(SPOKEN.search, lines) if m]
 
-    def heard(self, since=0):
+    def heard(self, since=0, until=None):
         """What Orca has spoken from line `since` of its log on, in answers: one
         for each event or key it handled and spoke after, as (cause, text), the
         cause the event's type ("object:state-changed:focused") or "key " and
         the key's name, the text its utterances joined by spaces; the cause
         is empty for speech whose event or key came before line `since`. With
-        the line of the answer's first utterance, for its time."""
+        the line of the answer's first utterance, for its time. With
+        `until`, up to that line."""
         with self.lock:
-            lines = self.lines[since:]
+            lines = self.lines[since:until]
         answers, cause, handled = [], "", None
         for line in lines:
             m = CAUSE.search(line)
@@ -176,10 +189,13 @@ class Orca:
         return self.roles[role]
 
     def button(self, name):
-        """What Orca says of a push button, not matching a longer name ("11")."""
+        """What Orca says of a push button, not matching a longer name ("11"):
+        its name, which for a tile goes on with its place ("3, ряд 1, столбец
+        4"), then its role."""
         from gi.repository import Atspi
 
-        return re.compile(r"(?<![\w.])%s %s\b" % (re.escape(name), re.escape(self.role(Atspi.Role.PUSH_BUTTON))))
+        return re.compile(r"(?<![\w.])(?<!столбец )%s(?:, ряд \d, столбец \d)? %s\b" % (
+            re.escape(name), re.escape(self.role(Atspi.Role.PUSH_BUTTON))))
 
     def notifications(self, answers):
         """The texts of the announcements among `answers`, without the role
@@ -206,25 +222,25 @@ class Orca:
         with self.lock:
             return len(self.lines)
 
-    def holds_since(self, since):
-        """Whether Orca may still speak what it read of an object before line
-        `since` of its log, whatever changed since: its speech generator keeps
-        what it read for a while (Orca 48: descriptions, up to 2 s, changes
-        or not), and logs each time it lets go of it. Orca 43 keeps none."""
-        # An Orca that keeps it lets go for the first time within seconds of
-        # starting.
-        keeps = wait_for("Orca to show whether it keeps what it read", lambda: self._said_once(FORGETS) or (
-            time.monotonic() - self.started > 4 and "no"), timeout=10) is True
+    def cut_short(self, since=0, until=None):
+        """What Orca began to say from line `since` of its log on (to line
+        `until`) and then stopped before it could have been said to its end,
+        as a synthesiser would: each utterance that a stop came after sooner
+        than its length takes to speak."""
         with self.lock:
-            return keeps and not any(FORGETS in line for line in self.lines[since:])
-
-    def _said_once(self, text):
-        with self.lock:
-            return any(text in line for line in self.lines)
-
-    def wait_to_forget(self, since):
-        """Waits until Orca speaks nothing it read before line `since`."""
-        wait_for("Orca to let go of what it read before", lambda: not self.holds_since(since), timeout=10)
+            lines = self.lines[since:until]
+        cut, speaking = [], []  # (text, when it was handed to the server)
+        for line in lines:
+            m = SPOKEN.search(line)
+            if m:
+                speaking.append((m.group(1), seconds(line)))
+            elif STOPPED in line:
+                at = seconds(line)
+                cut += [text for text, began in speaking
+                        if text.strip() and began is not None and at is not None and
+                        at - began < SECONDS_A_CHARACTER * len(text)]
+                speaking = []
+        return cut
 
     def wait_to_say(self, what, since, match, timeout=20):
         """Waits until the speech from `since` on satisfies match(text), the
