@@ -54,3 +54,17 @@ void Brikato::UserForm_Initialize() { StartTime = clock().seconds_since_midnight
 void Brikato::UserForm_Deactivate() {}
 
 void Brikato::none() {}
+
+std::array<forms::CommandButton*, board::cell_count> Brikato::grid_controls() const
+{
+    return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
+}
+
+board::Cells Brikato::current_cells() const
+{
+    const auto grid = grid_controls();
+    return board::read_cells([&grid](int n) {
+        const forms::Control& c = *grid[static_cast<std::size_t>(n - 1)];
+        return board::cell_at(c.current_left(), c.current_top());
+    });
+}

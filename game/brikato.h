@@ -71,7 +71,7 @@ public:
     const std::vector<std::string>& row_names() const { return RowNames; }
     const std::vector<std::string>& col_names() const { return ColNames; }
     // The board as it stands, read afresh from the places of B1..B16 without
-    // the access hook (game/speech.cpp).
+    // the access hook.
     board::Cells current_cells() const;
 
 protected:
@@ -99,9 +99,9 @@ private:
     // Assistive technologies (game/speech.cpp): each grid control named with
     // its place, as the window opens.
     void give_voice();
+    void name_places();
     // B1..B15, then the empty cell B16.
     std::array<forms::CommandButton*, board::cell_count> grid_controls() const;
-    void name_places();
     // The words for a click that finished (game/announcements.h).
     void say_after(const forms::CommandButton& clicked, bool moved);
 };

@@ -40,20 +40,6 @@ std::string grid_name(std::string_view shown, float left, float top)
 
 } // namespace board
 
-std::array<forms::CommandButton*, board::cell_count> Brikato::grid_controls() const
-{
-    return {&B1, &B2, &B3, &B4, &B5, &B6, &B7, &B8, &B9, &B10, &B11, &B12, &B13, &B14, &B15, &B16};
-}
-
-board::Cells Brikato::current_cells() const
-{
-    const auto grid = grid_controls();
-    return board::read_cells([&grid](int n) {
-        const forms::Control& c = *grid[static_cast<std::size_t>(n - 1)];
-        return board::cell_at(c.current_left(), c.current_top());
-    });
-}
-
 // Places are read without the access hook, after the handler is done: what
 // is said never changes what the rules read, or when a failure strikes.
 void Brikato::name_places()
@@ -67,15 +53,10 @@ void Brikato::name_places()
 
 void Brikato::give_voice() { name_places(); }
 
-// Every click, finished or failed, has the places named afresh; then a click
-// that finished is put into words: a tile's that moved the board, the clock
-// label's new text and where the tile now stands (or that the board is in
-// order); a tile's that moved nothing, that it did not; the shuffle's, the new
-// deal. Where the front end tells the focused control's new name by itself, a
-// screen reader speaks the focused tile again as its name changes, and the
-// words leave its place out: it is said once. The names go first: Orca 48
-// stops what it is saying to speak the focus again, and would cut off words
-// told before; words told after wait their turn.
+// Every click, finished or failed, has the places named afresh, and first:
+// a screen reader that speaks the focused tile again as its name changes
+// (Orca 48) cuts off words told before it. Then a finished click is put into
+// words, leaving out the place where the new name already tells it.
 void Brikato::on_click_handled(const forms::CommandButton& clicked, forms::ClickOutcome outcome)
 {
     name_places();
