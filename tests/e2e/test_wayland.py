@@ -172,7 +172,9 @@ class TitleBar:
                                         name="brikato-wayland-x11-%d" % TitleBar.launches,
                                         QT_SCALE_FACTOR=self.QT_SCALE)
         self.addCleanup(desktop.stop, self.game.proc)
-        self.opened = wait_for("the window on weston's output", lambda: window_parts(screen()), interval=0.2)
+        wait_for("the window on weston's output", lambda: window_parts(screen()), interval=0.2)
+        # On a busy machine the first frames caught may still be drawing.
+        self.opened = harness.settle(lambda: window_parts(screen()))
         self.assertGreaterEqual(len(self.opened["buttons"]), 3, self.opened)
         designed = [game_px(points) * float(self.QT_SCALE) * self.WESTON_SCALE for points in harness.CLIENT]
         self.assertLessEqual(max(abs(a - b) for a, b in zip(size(self.opened["client"]), designed)), 1,
