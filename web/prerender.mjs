@@ -4,6 +4,7 @@
 //   node prerender.mjs <site folder>
 // The page's own program (brikato.js and brikato.wasm) runs here under node,
 // on a document that only records what the script makes of it.
+import { webcrypto } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createContext, runInContext } from 'node:vm';
@@ -114,7 +115,8 @@ const context = createContext({
   document,
   window: { addEventListener() {} },
   performance: { now: () => 0, mark: () => shown() },
-  crypto: globalThis.crypto,
+  // Node 18 (Debian 12's) has Web Crypto only as node:crypto's, not as a global.
+  crypto: globalThis.crypto ?? webcrypto,
   WebAssembly,
   TextDecoder,
   console,

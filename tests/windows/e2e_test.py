@@ -181,16 +181,21 @@ def start_game(args, env, exe=None):
     return game, probe
 
 
+def whole_tree(probe):
+    """The window is found as it is made; its controls follow within moments."""
+    deadline = time.monotonic() + 10
+    tree = probe.tree()
+    while len([i for i in tree if i > 0]) < 19 and time.monotonic() < deadline:
+        time.sleep(0.1)
+        tree = probe.tree()
+    return tree
+
+
 def play(args, env, xdotool):
     game, probe = start_game(args, env)
     try:
         scale = 96 / 72
-        # The window is found as it is made; its controls follow within moments.
-        deadline = time.monotonic() + 10
-        tree = probe.tree()
-        while len([i for i in tree if i > 0]) < 19 and time.monotonic() < deadline:
-            time.sleep(0.1)
-            tree = probe.tree()
+        tree = whole_tree(probe)
         names = by_name(tree)
         check(len([i for i in tree if i > 0]) == 19, "19 controls, each with its own accessible object")
         check(all(names.get(str(n), {}).get("role") == ROLE_BUTTON for n in range(1, 16)) and
@@ -305,7 +310,7 @@ def failure(args, env, xdotool):
     game, probe = start_game(args, env, args.failing_game)
     try:
         scale = 96 / 72
-        one = by_name(probe.tree())["1"]
+        one = by_name(whole_tree(probe))["1"]
         xdotool("mousemove", str(one["x"] + one["w"] // 2), str(one["y"] + one["h"] // 2), "click", "1")
         time.sleep(1)
         box = probe.ask("box").split("|")
@@ -341,7 +346,7 @@ def at_scales(args, env):
             reg(dpi)
             game, probe = start_game(args, env)
             try:
-                tree = probe.tree()
+                tree = whole_tree(probe)
                 o = by_name(tree)["1"]
                 cell = round(CELL_POINTS * dpi / 72)
                 check((o["w"], o["h"]) == (cell, cell) and (tree[1]["w"], tree[1]["h"]) == (4 * cell, 4 * cell),
