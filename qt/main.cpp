@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "qt/command_line.h"
+#include "qt/desktop_theme.h"
 #include "qt/input_method.h"
 #include "qt/start_guard.h"
 #include "qt/window_icon.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     if (command_line.exit_status >= 0) return command_line.exit_status;
     app::StartGuard start_guard(command_line);
     app::leave_out_input_method();
+    app::leave_out_colourless_desktop_theme();
     // Made while Qt starts; used before Qt starts fontconfig, at the first text.
     forms::qt::NarrowFontSet font_set;
     QApplication app(argc, argv);

@@ -2,9 +2,11 @@
 its window icon is the shipped PNGs, every size a desktop picks from, yet no image-format plugin is loaded or even looked through for
 them; and no input-method plugin is loaded,
 on X11 or on Wayland (the game takes no text), unless the environment names
-one, which is then loaded as in any Qt program."""
+one, which is then loaded as in any Qt program; and no desktop theme that
+gives the game nothing it draws with, where any other Qt program loads one."""
 
 import os
+import subprocess
 import unittest
 
 import harness
@@ -17,14 +19,31 @@ ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "da
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128)
 ICON_PNGS = [os.path.join(ICONS, "%dx%d" % (n, n), "io.github.brikato.Brikato.png") for n in ICON_SIZES]
 
+# XDG_CURRENT_DESKTOP of the desktops built on GTK, for which Qt loads its
+# GTK 3 theme, and of others, for which it does not; PANTHEON, which later
+# Qt versions put among the first.
+DESKTOPS = ("GNOME", "ubuntu:GNOME", "Budgie:GNOME", "XFCE", "MATE", "X-Cinnamon", "X-CINNAMON", "UNITY", "LXDE",
+            "PANTHEON", "KDE", "LXQt", "sway", "")
+
 desktop = None
 socket = None  # weston's
 
 
+def theme_probe():
+    """tests/desktop_theme_probe, named by BRIKATO_THEME_PROBE."""
+    path = os.environ.get("BRIKATO_THEME_PROBE", "")
+    if not os.access(path, os.X_OK):
+        raise harness.Failure("BRIKATO_THEME_PROBE=%r does not name the built build/release/tests/desktop_theme_probe" % path)
+    return path
+
+
 def setUpModule():
     global desktop, socket
-    # Besides weston, GdkPixbuf, which reads the PNG here: a reader other than Qt's.
-    harness.need_tools(harness.WAYLAND_TOOLS)
+    # Besides weston, GdkPixbuf, which reads the PNG here: a reader other than Qt's;
+    # and Qt's GTK 3 theme, which a desktop's Qt has (libqt6gui6 recommends it).
+    plugins = subprocess.run([theme_probe(), "plugins"], capture_output=True, check=True, timeout=30).stdout
+    gtk_theme = os.path.join(plugins.decode().strip(), "platformthemes", "libqgtk3.so")
+    harness.need_tools({**harness.WAYLAND_TOOLS, gtk_theme: "qt6-gtk-platformtheme"})
     desktop = harness.Desktop()
     unittest.addModuleCleanup(desktop.close)
     socket = harness.start_weston(desktop)
@@ -129,6 +148,38 @@ class Plugins(unittest.TestCase):
                     self.assertIn(named, input_methods, plugins)
                 else:
                     self.assertEqual(input_methods, set(), plugins)
+
+    def started(self, mode, current_desktop):
+        """What the theme probe started as `mode` ("qt" or "game") reports
+        under XDG_CURRENT_DESKTOP=current_desktop: {"qt", "themes", "palette"}."""
+        env = dict(desktop.env, XDG_CURRENT_DESKTOP=current_desktop)
+        out = subprocess.run([theme_probe(), mode], env=env, capture_output=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr.decode())
+        return dict(line.split(" ", 1) for line in out.stdout.decode().splitlines())
+
+    def test_a_desktop_theme_that_gives_no_colours_is_left_out_and_any_other_kept(self):
+        seen = {name: (self.started("qt", name), self.started("game", name)) for name in DESKTOPS}
+        self.assertIn("libqgtk3.so", seen["GNOME"][0]["themes"])  # the check sees the theme at all
+        # Where this Qt's GTK theme gives no colours the game leaves it out
+        # on every desktop Qt loads it for: a desktop Qt adds to its list
+        # would otherwise be found here.
+        leaves_out = seen["GNOME"][1]["themes"] != seen["GNOME"][0]["themes"]
+        for name, (qt, game) in seen.items():
+            with self.subTest(desktop=name, qt=qt["qt"]):
+                if leaves_out and "libqgtk3.so" in qt["themes"]:
+                    self.assertEqual(game["themes"], "")
+                    # Nothing the window draws with is lost.
+                    self.assertEqual(game["palette"], qt["palette"])
+                else:
+                    self.assertEqual(game["themes"], qt["themes"])
+                    self.assertEqual(game["palette"], qt["palette"])
+        # The game itself starts as its own code does in the probe.
+        game = desktop.launch(harness.program(), XDG_CURRENT_DESKTOP="GNOME")
+        try:
+            themes = sorted(p.split("/")[1] for p in mapped_plugins(game.proc.pid) if p.startswith("platformthemes/"))
+        finally:
+            game.close()
+        self.assertEqual(",".join(themes), seen["GNOME"][1]["themes"])
 
 
 if __name__ == "__main__":
