@@ -5,9 +5,16 @@
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "forms/form.h"
@@ -97,34 +104,218 @@ bool make_current(FcConfig* made)
 
 bool narrow_font_set() { return make_current(narrowed_config()); }
 
-NarrowFontSet::NarrowFontSet()
+namespace {
+
+// The system's and the user's configuration, their rules for matching and
+// drawing, with no font folder: the fonts come from elsewhere.
+constexpr char no_font_folders[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><reset-dirs/></fontconfig>
+)";
+
+FcConfig* rules_without_fonts()
 {
-    started_ = files_to_spare() && pthread_create(&thread_, nullptr, &NarrowFontSet::make, this) == 0;
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcConfigCreate());
+    if (!config || !FcConfigParseAndLoad(config.get(), nullptr, FcFalse)) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(no_font_folders), FcTrue))
+        return nullptr;
+    // A fontconfig that does not know <reset-dirs/> keeps the folders: then
+    // this set would read them all again.
+    FcStrList* dirs = FcConfigGetFontDirs(config.get());
+    const bool none = dirs != nullptr && FcStrListNext(dirs) == nullptr;
+    if (dirs != nullptr) FcStrListDone(dirs);
+    if (!none || !FcConfigBuildFonts(config.get())) return nullptr;
+    return config.release();
 }
 
-void* NarrowFontSet::make(void* self)
+bool write_all(int fd, const std::string& bytes)
 {
-    static_cast<NarrowFontSet*>(self)->made_ = narrowed_config();
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string file_of(FcPattern* font)
+{
+    FcChar8* file = nullptr;
+    return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch ? reinterpret_cast<const char*>(file) : "";
+}
+
+// The font files the whole (narrowed) set gives `families` and sans serif,
+// regular and bold, each as fontconfig chooses it, and after it, in the order
+// fontconfig would fall back, those with any character of `text` that the
+// ones before lack. Each file once, each ending in a NUL.
+std::string chosen_files(FcConfig* config, const std::vector<std::string>& families, const std::vector<uint>& text)
+{
+    std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(), &FcCharSetDestroy);
+    if (!wanted) return {};
+    for (const uint c : text) FcCharSetAddChar(wanted.get(), c);
+    std::vector<std::string> asked = families;
+    asked.emplace_back("sans-serif");
+    std::set<std::string> seen;
+    std::string files;
+    const auto add = [&](FcPattern* font) {
+        const std::string file = file_of(font);
+        if (!file.empty() && seen.insert(file).second) files += file + '\0';
+    };
+    for (const std::string& family : asked) {
+        for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+            const std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternBuild(
+                nullptr, FC_FAMILY, FcTypeString, family.c_str(), FC_WEIGHT, FcTypeInteger, weight, nullptr));
+            if (!pattern) return {};
+            FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+            FcDefaultSubstitute(pattern.get());
+            FcResult result = FcResultNoMatch;
+            const std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(config, pattern.get(), &result));
+            if (!match) return {};
+            add(match.get());
+            std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> lacking(FcCharSetCopy(wanted.get()),
+                                                                               &FcCharSetDestroy);
+            const auto take_out = [&lacking](FcPattern* font) {
+                FcCharSet* has = nullptr;
+                if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch) return false;
+                if (FcCharSetIntersectCount(lacking.get(), has) == 0) return false;
+                lacking.reset(FcCharSetSubtract(lacking.get(), has));
+                return true;
+            };
+            take_out(match.get());
+            if (!lacking || FcCharSetCount(lacking.get()) == 0) continue;
+            const std::unique_ptr<FcFontSet, FontSetDeleter> sorted(
+                FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+            for (int i = 0; sorted && i < sorted->nfont && lacking && FcCharSetCount(lacking.get()) > 0; ++i)
+                if (take_out(sorted->fonts[i])) add(sorted->fonts[i]);
+        }
+    }
+    return files;
+}
+
+// The child process that chooses them: it reads the desktop's font caches,
+// so that this process does not map them. Exits without running anything of
+// this process's (no atexit handler, no stream flushed twice).
+[[noreturn]] void choose_in_child(int fd, const std::vector<std::string>& families, const std::vector<uint>& text)
+{
+    // A crash here is the child's: no handler of this process's reports it as the game's.
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)
+            signal(number, SIG_DFL);
+    }
+    std::unique_ptr<FcConfig, ConfigDeleter> config(narrowed_config());
+    const std::string files = config ? chosen_files(config.get(), families, text) : std::string();
+    _exit(!files.empty() && write_all(fd, files) ? 0 : 1);
+}
+
+std::vector<std::string> read_files(int fd)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        // Ten seconds at most: a child that hangs leaves the whole set to be made here.
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, 10000);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return {};
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {};
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::vector<std::string> files;
+    for (std::size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1)
+        files.push_back(bytes.substr(at, end - at));
+    return files;
+}
+
+// The faces registered with Qt for the form's set, until every font is used.
+QList<int>& form_face_handles()
+{
+    static QList<int> handles;
+    return handles;
+}
+
+} // namespace
+
+FormFontSet::FormFontSet(const QStringList& families, const QString& text)
+{
+    if (!files_to_spare()) return;
+    std::vector<std::string> names;
+    for (const QString& family : families) names.push_back(family.toStdString());
+    const QList<uint> ucs4 = text.toUcs4();
+    const std::vector<uint> characters(ucs4.begin(), ucs4.end());
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    // Forked while this process has one thread, before Qt starts any.
+    chooser_ = fork();
+    if (chooser_ == 0) {
+        close(fds[0]);
+        choose_in_child(fds[1], names, characters);
+    }
+    close(fds[1]);
+    if (chooser_ < 0) {
+        close(fds[0]);
+        return;
+    }
+    files_fd_ = fds[0];
+    started_ = pthread_create(&thread_, nullptr, &FormFontSet::make, this) == 0;
+    if (!started_) make(this);
+}
+
+void* FormFontSet::make(void* self)
+{
+    auto* set = static_cast<FormFontSet*>(self);
+    set->rules_ = rules_without_fonts();
+    set->files_ = read_files(set->files_fd_);
+    close(set->files_fd_);
+    set->files_fd_ = -1;
+    int status = 0;
+    while (waitpid(set->chooser_, &status, 0) < 0 && errno == EINTR) {
+    }
+    set->chooser_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) set->files_.clear();
     return nullptr;
 }
 
-NarrowFontSet::~NarrowFontSet()
+FormFontSet::~FormFontSet()
 {
     if (started_) pthread_join(thread_, nullptr);
-    if (made_ != nullptr) FcConfigDestroy(made_);
+    if (rules_ != nullptr) FcConfigDestroy(rules_);
 }
 
-bool NarrowFontSet::use()
+bool FormFontSet::use()
 {
     if (used_) return false;
     used_ = true;
     if (started_) {
         pthread_join(thread_, nullptr);
         started_ = false;
-    } else {
-        made_ = narrowed_config();
     }
-    return make_current(std::exchange(made_, nullptr));
+    if (rules_ == nullptr || files_.empty() || !make_current(std::exchange(rules_, nullptr)))
+        return narrow_font_set();
+    for (const std::string& file : files_) {
+        const int handle = QFontDatabase::addApplicationFont(QString::fromStdString(file));
+        if (handle >= 0) form_face_handles().append(handle);
+    }
+    return true;
+}
+
+void use_every_font()
+{
+    QList<int>& handles = form_face_handles();
+    if (handles.isEmpty() || !narrow_font_set()) return;
+    // Each face given back makes Qt read its font set again, the whole one now.
+    for (const int handle : std::exchange(handles, {})) QFontDatabase::removeApplicationFont(handle);
+}
+
+QString form_text(const Form& form)
+{
+    QString text;
+    for (const Control& control : form.controls()) text += QString::fromStdString(control.current_caption());
+    return text;
 }
 
 bool fontconfig_has_family(const QString& family)

@@ -4,6 +4,10 @@
 #include <QStringList>
 
 #include <pthread.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
 
 struct _FcConfig;
 using FcConfig = _FcConfig;
@@ -14,41 +18,60 @@ class Form;
 
 namespace forms::qt {
 
-// Before the QGuiApplication is made: leaves out of the process's font set the
-// faces no form can ask for (light, heavy, italic, condensed, expanded), so
+// Makes the process's font set every font fontconfig's configuration gives,
+// less the faces no form can ask for (light, heavy, italic, condensed, expanded), so
 // that Qt, which registers every face fontconfig lists, reads a few hundred
 // on a desktop with thousands. Every family and script keeps its upright
 // regular and bold faces, so any text still finds a font; the font
 // configuration is the user's and the system's (FONTCONFIG_FILE, their rules
 // for hinting, antialiasing and subpixel order), and nothing in the
 // environment changes, so programs started from here see all their fonts.
-// Returns whether it narrowed the set (false if fontconfig had already been
-// started, or failed).
+// Returns whether it made the set (false where fontconfig cannot read its
+// configuration).
 bool narrow_font_set();
 
-// The same in two steps, so that fontconfig reads its configuration and caches
-// on a thread of its own while the QApplication is made and connects to the
-// display: made before it, used (waiting for it if need be) after it and before
-// the first text is drawn.
-class NarrowFontSet {
+// Made before the QGuiApplication, used after it and before the first text is
+// drawn: the process's font set becomes the faces a form is drawn in, the
+// ones fontconfig gives `families` and sans serif (a dialog's), regular and
+// bold, as the user's and the system's configuration choose them among every
+// font, and after them, in fontconfig's order of fallback, faces for any
+// character of `text` (the form's captions) that those lack. A child process
+// of a moment chooses them, reading the desktop's font caches, while this
+// process makes its QApplication: so this process maps none of those caches
+// and Qt registers a handful of faces, not thousands. The configuration's
+// rules (hinting, antialiasing, subpixel order, the user's own) stay in
+// force, and nothing in the environment changes. Where no child or thread can
+// be had, or the choice fails, use() makes the narrowed set above instead.
+class FormFontSet {
 public:
-    NarrowFontSet();
-    NarrowFontSet(const NarrowFontSet&) = delete;
-    NarrowFontSet& operator=(const NarrowFontSet&) = delete;
-    ~NarrowFontSet();
-    // Makes the narrowed set the process's; returns what narrow_font_set does.
-    // Only the first call does anything.
+    FormFontSet(const QStringList& families, const QString& text);
+    FormFontSet(const FormFontSet&) = delete;
+    FormFontSet& operator=(const FormFontSet&) = delete;
+    ~FormFontSet();
+    // Makes the set the process's and registers its faces with Qt; returns
+    // whether either set was made. Only the first call does anything.
     bool use();
 
 private:
     // A plain POSIX thread: started before anything else, it must not be able
-    // to throw (where no thread can be had, use() makes the set itself).
+    // to throw. It reads the fonts' configuration and waits for the child.
     static void* make(void* self);
-    FcConfig* made_ = nullptr;
+    FcConfig* rules_ = nullptr;
+    std::vector<std::string> files_;
+    int files_fd_ = -1;
+    pid_t chooser_ = -1;
     pthread_t thread_{};
     bool started_ = false;
     bool used_ = false;
 };
+
+// Every font (the narrowed set) for text in any script, such as a failure's
+// message: made the process's, and Qt's font database read again. Does
+// nothing where the set is already every font. Needs a QGuiApplication.
+void use_every_font();
+
+// The form's captions, the text its set must draw.
+QString form_text(const Form& form);
 
 // Whether fontconfig, as this process has it, knows `family`: asked for that
 // one family, not by reading every font.

@@ -16,6 +16,7 @@
 
 #include "qt/accessibility.h"
 #include "qt/announcer.h"
+#include "qt/fonts.h"
 #include "qt/button_widget.h"
 #include "qt/convert.h"
 #include "qt/frame_extents.h"
@@ -382,6 +383,8 @@ void FormWindow::write_texts_legibly()
 
 void FormWindow::report_failure(const FailureReport& report)
 {
+    // Its text may be in any script: every font, not only the form's.
+    use_every_font();
     // Window-modal and opened, not exec()'d: the event loop that was running
     // goes on running, and the box deletes itself once closed.
     auto* box = new QMessageBox(QMessageBox::Warning, to_qstring(report.title), to_qstring(report.text),

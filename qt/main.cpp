@@ -21,8 +21,11 @@ int main(int argc, char** argv)
     app::StartGuard start_guard(command_line);
     app::leave_out_input_method();
     app::leave_out_colourless_desktop_theme();
+    forms::SystemClock clock;
+    forms::SystemRandom random;
+    Brikato board(clock, random);
     // Made while Qt starts; used before Qt starts fontconfig, at the first text.
-    forms::qt::NarrowFontSet font_set;
+    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
     QApplication app(argc, argv);
     font_set.use();
     app::input_method_chosen();
@@ -33,9 +36,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(BRIKATO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
 
-    forms::SystemClock clock;
-    forms::SystemRandom random;
-    Brikato board(clock, random);
     forms::qt::FormWindow window(board);
     window.show();
     // The form's fonts are settled after the window is asked to map and before

@@ -1,6 +1,7 @@
 // The fonts the game draws with: its form's families, made available before
-// any text is drawn, and the process's font set, narrowed to the faces a form
-// can ask for without changing which font any text gets or how it is drawn.
+// any text is drawn, and the process's font set, the faces its form is drawn
+// in and, for a failure's message, every other, without changing which font
+// any text gets or how it is drawn.
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,62 +107,113 @@ std::unique_ptr<FcConfig, ConfigDeleter> full_config()
     return std::unique_ptr<FcConfig, ConfigDeleter>(FcInitLoadConfigAndFonts());
 }
 
-TEST(NarrowFontSet, EveryRequestAFormOrADialogMakesGetsTheSameFaceDrawnTheSameWay)
+// The game's own start: the set of its form's faces made current.
+void use_the_forms_set()
 {
-    ASSERT_TRUE(forms::qt::narrow_font_set());
+    testing_support::ManualClock clock(0);
+    forms::SystemRandom random;
+    const Brikato board(clock, random);
+    forms::qt::FormFontSet set(forms::qt::font_families(board), forms::qt::form_text(board));
+    ASSERT_TRUE(set.use());
+}
+
+// Whether a font of `config`'s set has `c`.
+bool covered(FcConfig* config, FcChar32 c)
+{
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* fonts = FcConfigGetFonts(config, set);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+                FcCharSetHasChar(chars, c))
+                return true;
+        }
+    }
+    return false;
+}
+
+int faces(FcConfig* config)
+{
+    int n = 0;
+    for (const FcSetName set : {FcSetSystem, FcSetApplication})
+        if (const FcFontSet* fonts = FcConfigGetFonts(config, set)) n += fonts->nfont;
+    return n;
+}
+
+TEST(FormFontSet, TheFormsRequestsGetTheFacesEveryFontGivesDrawnTheSameWay)
+{
+    use_the_forms_set();
     const auto full = full_config();
     ASSERT_TRUE(full);
     const std::string family = forms_family().toStdString();
+    for (const std::string& request : {family, family + ":bold", std::string("sans-serif"), std::string("sans-serif:bold")})
+        EXPECT_EQ(chosen(nullptr, request.c_str()), chosen(full.get(), request.c_str())) << request;
+    // A handful of font files, where the machine may have thousands.
+    std::set<std::string> files;
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                files.insert(reinterpret_cast<const char*>(file));
+        }
+    }
+    std::string listed;
+    for (const std::string& file : files) listed += file + " ";
+    EXPECT_LE(files.size(), 8u) << listed << "of " << faces(full.get()) << " faces";
+}
+
+TEST(FormFontSet, EveryCharacterOfTheFormHasAFace)
+{
+    use_the_forms_set();
+    testing_support::ManualClock clock(0);
+    forms::SystemRandom random;
+    const Brikato board(clock, random);
+    const QString text = forms::qt::form_text(board) + QStringLiteral("0123456789");
+    ASSERT_TRUE(text.contains(QStringLiteral("Смешать")));
+    const auto full = full_config();
+    for (const uint c : text.toUcs4())
+        EXPECT_EQ(covered(nullptr, c), covered(full.get(), c)) << std::hex << "U+" << c;
+}
+
+TEST(FormFontSet, ForAFailuresMessageEveryFontComesBackToQtToo)
+{
+    use_the_forms_set();
+    forms::qt::use_every_font();
+    const auto full = full_config();
+    ASSERT_TRUE(full);
     const std::vector<std::string> requests = {
-        "sans-serif", "sans-serif:bold", "serif", "serif:bold", "monospace", "monospace:bold", family,
-        family + ":bold",
+        "sans-serif", "sans-serif:bold", "serif", "serif:bold", "monospace", "monospace:bold",
         // an error's text in any language
         "sans-serif:lang=ru", "sans-serif:lang=el", "sans-serif:lang=ar", "sans-serif:lang=he",
         "sans-serif:lang=hi", "sans-serif:lang=th", "sans-serif:lang=ka", "sans-serif:lang=zh-cn",
         "sans-serif:lang=ja", "sans-serif:lang=ko", "sans-serif:bold:lang=zh-tw", "sans-serif:lang=und-zsye"};
     for (const std::string& request : requests)
         EXPECT_EQ(chosen(nullptr, request.c_str()), chosen(full.get(), request.c_str())) << request;
-}
-
-TEST(NarrowFontSet, EveryCharacterSomeFontHasStillHasAFont)
-{
-    ASSERT_TRUE(forms::qt::narrow_font_set());
-    const auto full = full_config();
-    ASSERT_TRUE(full);
-    const auto covered = [](FcConfig* config, FcChar32 c) {
-        for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
-            const FcFontSet* fonts = FcConfigGetFonts(config, set);
-            for (int i = 0; fonts && i < fonts->nfont; ++i) {
-                FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
-                    FcCharSetHasChar(chars, c))
-                    return true;
-            }
-        }
-        return false;
-    };
     // Д α ب א क ก ა Ա 中 あ 한 ☺ 😀 ∑ €
     for (const FcChar32 c : {0x414u, 0x3B1u, 0x628u, 0x5D0u, 0x915u, 0xE01u, 0x10D0u, 0x531u, 0x4E2Du, 0x3042u,
                              0xD55Cu, 0x263Au, 0x1F600u, 0x2211u, 0x20ACu})
         EXPECT_EQ(covered(nullptr, c), covered(full.get(), c)) << std::hex << "U+" << c;
+    // Qt has read the set again: it knows the family each of them is given.
+    const QStringList known = QFontDatabase::families();
+    for (const std::string& request : requests) {
+        const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(request.c_str())));
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+        FcChar8* name = nullptr;
+        ASSERT_TRUE(match && FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch) << request;
+        EXPECT_TRUE(known.contains(QString::fromUtf8(reinterpret_cast<const char*>(name)), Qt::CaseInsensitive))
+            << request << ": " << name;
+    }
 }
 
-TEST(NarrowFontSet, MadeOnAThreadItIsTheSameSet)
-{
-    forms::qt::NarrowFontSet made;
-    ASSERT_TRUE(made.use());
-    const std::string threaded = chosen(nullptr, "sans-serif:lang=ru");
-    const int faces = FcConfigGetFonts(nullptr, FcSetSystem)->nfont;
-    ASSERT_TRUE(forms::qt::narrow_font_set());
-    EXPECT_EQ(chosen(nullptr, "sans-serif:lang=ru"), threaded);
-    EXPECT_EQ(FcConfigGetFonts(nullptr, FcSetSystem)->nfont, faces);
-    EXPECT_FALSE(made.use()) << "used twice";
-}
-
-TEST(NarrowFontSet, LeavesTheEnvironmentAsItWas)
+TEST(FormFontSet, LeavesTheEnvironmentAsItWas)
 {
     const QStringList before = QProcessEnvironment::systemEnvironment().toStringList();
-    ASSERT_TRUE(forms::qt::narrow_font_set());
+    use_the_forms_set();
+    forms::qt::use_every_font();
     EXPECT_EQ(QProcessEnvironment::systemEnvironment().toStringList(), before);
 }
 

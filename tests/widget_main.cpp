@@ -11,15 +11,13 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", BRIKATO_TEST_PLATFORM);
-    forms::qt::NarrowFontSet font_set;
+    testing_support::ManualClock clock(0);
+    forms::SystemRandom random;
+    const Brikato board(clock, random);
+    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
     QApplication app(argc, argv);
     font_set.use();
-    {
-        testing_support::ManualClock clock(0);
-        forms::SystemRandom random;
-        const Brikato board(clock, random);
-        forms::qt::ensure_form_fonts(board);
-    }
+    forms::qt::ensure_form_fonts(board);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

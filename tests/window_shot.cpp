@@ -13,7 +13,10 @@
 
 int main(int argc, char** argv)
 {
-    forms::qt::NarrowFontSet font_set;
+    testing_support::ManualClock clock(0);
+    forms::SystemRandom random;
+    Brikato board(clock, random);
+    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
     QApplication app(argc, argv);
     font_set.use();
     const QStringList args = QApplication::arguments();
@@ -21,9 +24,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: window_shot OUT.png [CONTROL...]\n");
         return 2;
     }
-    testing_support::ManualClock clock(0);
-    forms::SystemRandom random;
-    Brikato board(clock, random);
     forms::qt::ensure_form_fonts(board);
     forms::qt::FormWindow window(board);
     window.show();

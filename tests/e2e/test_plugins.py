@@ -2,8 +2,9 @@
 its window icon is the shipped PNGs, every size a desktop picks from, yet no image-format plugin is loaded or even looked through for
 them; and no input-method plugin is loaded,
 on X11 or on Wayland (the game takes no text), unless the environment names
-one, which is then loaded as in any Qt program; and no desktop theme that
-gives the game nothing it draws with, where any other Qt program loads one."""
+one, which is then loaded as in any Qt program; no desktop theme that gives
+the game nothing it draws with, where any other Qt program loads one; and
+none of fontconfig's caches of the machine's fonts."""
 
 import os
 import subprocess
@@ -148,6 +149,19 @@ class Plugins(unittest.TestCase):
                     self.assertIn(named, input_methods, plugins)
                 else:
                     self.assertEqual(input_methods, set(), plugins)
+
+    def test_no_font_cache_of_the_machine_is_read_only_the_forms_faces(self):
+        # fontconfig's caches of every font on the machine (megabytes on a
+        # desktop) are read by a child of a moment, which picks the faces.
+        game = desktop.launch(harness.program())
+        try:
+            wait_for("the window drawn", lambda: game.window)
+            with open("/proc/%d/maps" % game.proc.pid) as f:
+                mapped = {fields[5].strip() for fields in (line.split(None, 5) for line in f) if len(fields) == 6}
+        finally:
+            game.close()
+        self.assertEqual(sorted(p for p in mapped if "/fontconfig/" in p and ".cache-" in p), [])
+        self.assertTrue([p for p in mapped if p.endswith((".ttf", ".otf", ".ttc", ".pfb", ".t1"))], mapped)
 
     def started(self, mode, current_desktop):
         """What the theme probe started as `mode` ("qt" or "game") reports
