@@ -114,6 +114,13 @@ mergeInto(LibraryManager.library, {
     // a control moves the focus on the form's grid.
     form.addEventListener('keydown', function (event) {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
+      // The keypad is the screen reader's (Orca's Where Am I on its Enter,
+      // its flat review on the arrows), and Firefox under Orca 48 gives the
+      // page those keys as well: they neither click nor move the focus here.
+      if (event.code && event.code.indexOf('Numpad') === 0) {
+        if (event.key === 'Enter' || event.key in arrows) event.preventDefault();
+        return;
+      }
       if (event.key === 'Tab') {
         event.preventDefault();
         formsWeb.call('tab', [page, event.shiftKey ? 0 : 1]);

@@ -15,6 +15,9 @@ if (!siteDir || !anyFormDir) {
 }
 const puppeteer = await loadPuppeteer();
 const browserToUse = findBrowser();
+// The main Enter key: WebDriver BiDi's "Enter" (U+E007) is the keypad's, its
+// main one U+E006.
+const enterKey = browserToUse.name === 'firefox' ? '\uE006' : 'Enter';
 console.log(`# in ${browserToUse.name} (${browserToUse.executable})`);
 let site, anyForm, browser;
 
@@ -422,10 +425,20 @@ test('the keyboard: Tab order, arrows on the board, Space and Enter', async () =
   await page.keyboard.press('ArrowUp');
   assert.equal(await focused(page), 'B1');
   assert.deepEqual(await said(page), ['Край доски']);
+  // The keypad is the screen reader's: its Enter and arrows (Orca's Where
+  // Am I and flat review) neither click nor move the focus.
+  // As the keys come (the arrows as a keypad without Num Lock sends them),
+  // each with the browser's own action (a click, a scroll) cancelled.
+  const kept = await page.evaluate(() => [['Enter', 'NumpadEnter'], ['ArrowDown', 'Numpad2'], ['ArrowRight', 'Numpad6']].map(
+    ([key, code]) => document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }))));
+  assert.deepEqual(kept, [false, false, false]);
+  assert.equal(await focused(page), 'B1');
+  assert.equal((await board(page))[0][0], '.');
+  assert.deepEqual(await said(page), []);
   // Space and Enter click the focused tile: there and back, the win.
   await page.keyboard.press(' ');
   assert.equal((await board(page))[0][0], '1');
-  await page.keyboard.press('Enter');
+  await page.keyboard.press(enterKey);
   assert.deepEqual(await board(page), grid(designed));
   const words = await said(page);
   assert.equal(words.length, 2);
