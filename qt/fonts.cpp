@@ -231,11 +231,23 @@ std::vector<std::string> read_files(int fd)
     return files;
 }
 
-// The faces registered with Qt for the form's set, until every font is used.
-QList<int>& form_face_handles()
+// The font files of the form's set while it is the process's, to be given to
+// Qt when every font comes back (fontconfig forgets its application fonts as
+// Qt reads the set again).
+std::vector<std::string>& form_set_files()
 {
-    static QList<int> handles;
-    return handles;
+    static std::vector<std::string> files;
+    return files;
+}
+
+bool config_has_family(FcConfig* config, const std::string& family)
+{
+    const std::unique_ptr<FcPattern, PatternDeleter> pattern(
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), nullptr));
+    const std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (!pattern || !objects) return false;
+    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(config, pattern.get(), objects.get()));
+    return fonts && fonts->nfont > 0;
 }
 
 } // namespace
@@ -244,7 +256,10 @@ FormFontSet::FormFontSet(const QStringList& families, const QString& text)
 {
     if (!files_to_spare()) return;
     std::vector<std::string> names;
-    for (const QString& family : families) names.push_back(family.toStdString());
+    for (const QString& family : families) {
+        names.push_back(family.toStdString());
+        for (const QString& file : wine_face_files(family)) own_faces_.emplace_back(names.back(), file.toStdString());
+    }
     const QList<uint> ucs4 = text.toUcs4();
     const std::vector<uint> characters(ucs4.begin(), ucs4.end());
     int fds[2];
@@ -268,15 +283,25 @@ FormFontSet::FormFontSet(const QStringList& families, const QString& text)
 void* FormFontSet::make(void* self)
 {
     auto* set = static_cast<FormFontSet*>(self);
-    set->rules_ = rules_without_fonts();
-    set->files_ = read_files(set->files_fd_);
+    std::unique_ptr<FcConfig, ConfigDeleter> rules(rules_without_fonts());
+    std::vector<std::string> files = read_files(set->files_fd_);
     close(set->files_fd_);
     set->files_fd_ = -1;
     int status = 0;
     while (waitpid(set->chooser_, &status, 0) < 0 && errno == EINTR) {
     }
     set->chooser_ = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) set->files_.clear();
+    if (!rules || files.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    // Read here, beside Qt's start: each file is opened and its faces listed.
+    for (const std::string& file : files)
+        if (!FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) return nullptr;
+    // A family the system lacks comes from the files the front end has for it.
+    for (const auto& [family, file] : set->own_faces_) {
+        if (config_has_family(rules.get(), family)) continue;
+        if (FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) files.push_back(file);
+    }
+    set->files_ = std::move(files);
+    set->rules_ = rules.release();
     return nullptr;
 }
 
@@ -294,21 +319,19 @@ bool FormFontSet::use()
         pthread_join(thread_, nullptr);
         started_ = false;
     }
-    if (rules_ == nullptr || files_.empty() || !make_current(std::exchange(rules_, nullptr)))
-        return narrow_font_set();
-    for (const std::string& file : files_) {
-        const int handle = QFontDatabase::addApplicationFont(QString::fromStdString(file));
-        if (handle >= 0) form_face_handles().append(handle);
-    }
+    if (rules_ == nullptr || !make_current(std::exchange(rules_, nullptr))) return narrow_font_set();
+    form_set_files() = files_;
     return true;
 }
 
 void use_every_font()
 {
-    QList<int>& handles = form_face_handles();
-    if (handles.isEmpty() || !narrow_font_set()) return;
-    // Each face given back makes Qt read its font set again, the whole one now.
-    for (const int handle : std::exchange(handles, {})) QFontDatabase::removeApplicationFont(handle);
+    std::vector<std::string>& files = form_set_files();
+    if (files.empty() || !narrow_font_set()) return;
+    // Qt reads the set again as a font is added to it; the form's own faces
+    // (Tahoma from wine's folder) come along.
+    for (const std::string& file : std::exchange(files, {}))
+        QFontDatabase::addApplicationFont(QString::fromStdString(file));
 }
 
 QString form_text(const Form& form)

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _FcConfig;
@@ -35,7 +36,9 @@ bool narrow_font_set();
 // ones fontconfig gives `families` and sans serif (a dialog's), regular and
 // bold, as the user's and the system's configuration choose them among every
 // font, and after them, in fontconfig's order of fallback, faces for any
-// character of `text` (the form's captions) that those lack. A child process
+// character of `text` (the form's captions) that those lack; and for a
+// family the system lacks, the files the front end has for it (wine's Tahoma,
+// as ensure_font_family would register). A child process
 // of a moment chooses them, reading the desktop's font caches, while this
 // process makes its QApplication: so this process maps none of those caches
 // and Qt registers a handful of faces, not thousands. The configuration's
@@ -48,8 +51,8 @@ public:
     FormFontSet(const FormFontSet&) = delete;
     FormFontSet& operator=(const FormFontSet&) = delete;
     ~FormFontSet();
-    // Makes the set the process's and registers its faces with Qt; returns
-    // whether either set was made. Only the first call does anything.
+    // Makes the set the process's; returns whether either set was made.
+    // Only the first call does anything.
     bool use();
 
 private:
@@ -57,6 +60,9 @@ private:
     // to throw. It reads the fonts' configuration and waits for the child.
     static void* make(void* self);
     FcConfig* rules_ = nullptr;
+    // Each family's files that the front end has (wine's Tahoma), for a
+    // family the system lacks.
+    std::vector<std::pair<std::string, std::string>> own_faces_;
     std::vector<std::string> files_;
     int files_fd_ = -1;
     pid_t chooser_ = -1;

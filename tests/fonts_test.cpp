@@ -146,6 +146,17 @@ TEST(FormFontSet, TheFormsRequestsGetTheFacesEveryFontGivesDrawnTheSameWay)
     const auto full = full_config();
     ASSERT_TRUE(full);
     const std::string family = forms_family().toStdString();
+    // Every font, and the form's family from wine's folder where the system
+    // lacks it, as the game registers it.
+    const std::unique_ptr<FcPattern, PatternDeleter> asked(
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), nullptr));
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> families(FcObjectSetBuild(FC_FAMILY, nullptr),
+                                                                               &FcObjectSetDestroy);
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> has(
+        FcFontList(full.get(), asked.get(), families.get()), &FcFontSetDestroy);
+    if (!has || has->nfont == 0)
+        for (const QString& file : forms::qt::wine_face_files(forms_family()))
+            FcConfigAppFontAddFile(full.get(), reinterpret_cast<const FcChar8*>(file.toUtf8().constData()));
     for (const std::string& request : {family, family + ":bold", std::string("sans-serif"), std::string("sans-serif:bold")})
         EXPECT_EQ(chosen(nullptr, request.c_str()), chosen(full.get(), request.c_str())) << request;
     // A handful of font files, where the machine may have thousands.
@@ -194,8 +205,13 @@ TEST(FormFontSet, ForAFailuresMessageEveryFontComesBackToQtToo)
     for (const FcChar32 c : {0x414u, 0x3B1u, 0x628u, 0x5D0u, 0x915u, 0xE01u, 0x10D0u, 0x531u, 0x4E2Du, 0x3042u,
                              0xD55Cu, 0x263Au, 0x1F600u, 0x2211u, 0x20ACu})
         EXPECT_EQ(covered(nullptr, c), covered(full.get(), c)) << std::hex << "U+" << c;
-    // Qt has read the set again: it knows the family each of them is given.
+    // Qt has read the set again: it knows the family each of them is given,
+    // and the form's own still (Tahoma, from wine's folder where the system
+    // lacks it).
     const QStringList known = QFontDatabase::families();
+    if (!forms::qt::wine_face_files(forms_family()).isEmpty() || forms::qt::fontconfig_has_family(forms_family())) {
+        EXPECT_EQ(QFontInfo(QFont(forms_family())).family(), forms_family());
+    }
     for (const std::string& request : requests) {
         const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(request.c_str())));
         FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
