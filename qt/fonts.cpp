@@ -5,14 +5,8 @@
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <utility>
@@ -128,17 +122,6 @@ FcConfig* rules_without_fonts()
     return config.release();
 }
 
-bool write_all(int fd, const std::string& bytes)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string file_of(FcPattern* font)
 {
     FcChar8* file = nullptr;
@@ -148,8 +131,9 @@ std::string file_of(FcPattern* font)
 // The font files the whole (narrowed) set gives `families` and sans serif,
 // regular and bold, each as fontconfig chooses it, and after it, in the order
 // fontconfig would fall back, those with any character of `text` that the
-// ones before lack. Each file once, each ending in a NUL.
-std::string chosen_files(FcConfig* config, const std::vector<std::string>& families, const std::vector<uint>& text)
+// ones before lack. Each file once.
+std::vector<std::string> chosen_files(FcConfig* config, const std::vector<std::string>& families,
+                                      const std::vector<uint>& text)
 {
     std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> wanted(FcCharSetCreate(), &FcCharSetDestroy);
     if (!wanted) return {};
@@ -157,10 +141,10 @@ std::string chosen_files(FcConfig* config, const std::vector<std::string>& famil
     std::vector<std::string> asked = families;
     asked.emplace_back("sans-serif");
     std::set<std::string> seen;
-    std::string files;
+    std::vector<std::string> files;
     const auto add = [&](FcPattern* font) {
         const std::string file = file_of(font);
-        if (!file.empty() && seen.insert(file).second) files += file + '\0';
+        if (!file.empty() && seen.insert(file).second) files.push_back(file);
     };
     for (const std::string& family : asked) {
         for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
@@ -193,44 +177,6 @@ std::string chosen_files(FcConfig* config, const std::vector<std::string>& famil
     return files;
 }
 
-// The child process that chooses them: it reads the desktop's font caches,
-// so that this process does not map them. Exits without running anything of
-// this process's (no atexit handler, no stream flushed twice).
-[[noreturn]] void choose_in_child(int fd, const std::vector<std::string>& families, const std::vector<uint>& text)
-{
-    // A crash here is the child's: no handler of this process's reports it as the game's.
-    for (int number = 1; number < NSIG; ++number) {
-        struct sigaction action {};
-        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)
-            signal(number, SIG_DFL);
-    }
-    std::unique_ptr<FcConfig, ConfigDeleter> config(narrowed_config());
-    const std::string files = config ? chosen_files(config.get(), families, text) : std::string();
-    _exit(!files.empty() && write_all(fd, files) ? 0 : 1);
-}
-
-std::vector<std::string> read_files(int fd)
-{
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        // Ten seconds at most: a child that hangs leaves the whole set to be made here.
-        pollfd ready{fd, POLLIN, 0};
-        const int polled = poll(&ready, 1, 10000);
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled <= 0) return {};
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {};
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    std::vector<std::string> files;
-    for (std::size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1)
-        files.push_back(bytes.substr(at, end - at));
-    return files;
-}
-
 // The font files of the form's set while it is the process's, to be given to
 // Qt when every font comes back (fontconfig forgets its application fonts as
 // Qt reads the set again).
@@ -255,52 +201,45 @@ bool config_has_family(FcConfig* config, const std::string& family)
 FormFontSet::FormFontSet(const QStringList& families, const QString& text)
 {
     if (!files_to_spare()) return;
-    std::vector<std::string> names;
     for (const QString& family : families) {
-        names.push_back(family.toStdString());
-        for (const QString& file : wine_face_files(family)) own_faces_.emplace_back(names.back(), file.toStdString());
+        families_.push_back(family.toStdString());
+        for (const QString& file : wine_face_files(family)) own_faces_.emplace_back(families_.back(), file.toStdString());
     }
     const QList<uint> ucs4 = text.toUcs4();
-    const std::vector<uint> characters(ucs4.begin(), ucs4.end());
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    // Forked while this process has one thread, before Qt starts any.
-    chooser_ = fork();
-    if (chooser_ == 0) {
-        close(fds[0]);
-        choose_in_child(fds[1], names, characters);
-    }
-    close(fds[1]);
-    if (chooser_ < 0) {
-        close(fds[0]);
+    text_.assign(ucs4.begin(), ucs4.end());
+    if (pthread_create(&chooser_, nullptr, &FormFontSet::choose, this) != 0) return;
+    if (pthread_create(&thread_, nullptr, &FormFontSet::make, this) != 0) {
+        pthread_join(chooser_, nullptr);
         return;
     }
-    files_fd_ = fds[0];
-    started_ = pthread_create(&thread_, nullptr, &FormFontSet::make, this) == 0;
-    if (!started_) make(this);
+    started_ = true;
+}
+
+void* FormFontSet::choose(void* self)
+{
+    auto* set = static_cast<FormFontSet*>(self);
+    // Every font's caches are mapped while they are read, and let go with
+    // the configuration: gone again before the window takes its memory.
+    const std::unique_ptr<FcConfig, ConfigDeleter> every_font(narrowed_config());
+    if (every_font) set->files_ = chosen_files(every_font.get(), set->families_, set->text_);
+    return nullptr;
 }
 
 void* FormFontSet::make(void* self)
 {
     auto* set = static_cast<FormFontSet*>(self);
     std::unique_ptr<FcConfig, ConfigDeleter> rules(rules_without_fonts());
-    std::vector<std::string> files = read_files(set->files_fd_);
-    close(set->files_fd_);
-    set->files_fd_ = -1;
-    int status = 0;
-    while (waitpid(set->chooser_, &status, 0) < 0 && errno == EINTR) {
-    }
-    set->chooser_ = -1;
-    if (!rules || files.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
-    // Read here, beside Qt's start: each file is opened and its faces listed.
-    for (const std::string& file : files)
+    pthread_join(set->chooser_, nullptr);
+    if (!rules || set->files_.empty()) return nullptr;
+    // Each file is opened and its faces listed, beside Qt's start.
+    for (const std::string& file : set->files_)
         if (!FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) return nullptr;
     // A family the system lacks comes from the files the front end has for it.
     for (const auto& [family, file] : set->own_faces_) {
         if (config_has_family(rules.get(), family)) continue;
-        if (FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) files.push_back(file);
+        if (FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str())))
+            set->files_.push_back(file);
     }
-    set->files_ = std::move(files);
     set->rules_ = rules.release();
     return nullptr;
 }

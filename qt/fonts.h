@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <pthread.h>
-#include <sys/types.h>
 
 #include <string>
 #include <utility>
@@ -38,13 +37,13 @@ bool narrow_font_set();
 // font, and after them, in fontconfig's order of fallback, faces for any
 // character of `text` (the form's captions) that those lack; and for a
 // family the system lacks, the files the front end has for it (wine's Tahoma,
-// as ensure_font_family would register). A child process
-// of a moment chooses them, reading the desktop's font caches, while this
-// process makes its QApplication: so this process maps none of those caches
-// and Qt registers a handful of faces, not thousands. The configuration's
+// as ensure_font_family would register). They are chosen on threads of their
+// own while the QApplication is made, and the desktop's font caches that the
+// choice reads are let go before the window is drawn: Qt registers a handful
+// of faces, not thousands, and the process's memory never holds them all. The configuration's
 // rules (hinting, antialiasing, subpixel order, the user's own) stay in
-// force, and nothing in the environment changes. Where no child or thread can
-// be had, or the choice fails, use() makes the narrowed set above instead.
+// force, and nothing in the environment changes. Where no thread can be had,
+// or the choice fails, use() makes the narrowed set above instead.
 class FormFontSet {
 public:
     FormFontSet(const QStringList& families, const QString& text);
@@ -56,16 +55,19 @@ public:
     bool use();
 
 private:
-    // A plain POSIX thread: started before anything else, it must not be able
-    // to throw. It reads the fonts' configuration and waits for the child.
+    // Plain POSIX threads: started before anything else, they must not be
+    // able to throw. One chooses the files among every font, the other reads
+    // the configuration, then adds the chosen files to it.
+    static void* choose(void* self);
     static void* make(void* self);
+    std::vector<std::string> families_;
+    std::vector<uint> text_;
     FcConfig* rules_ = nullptr;
     // Each family's files that the front end has (wine's Tahoma), for a
     // family the system lacks.
     std::vector<std::pair<std::string, std::string>> own_faces_;
     std::vector<std::string> files_;
-    int files_fd_ = -1;
-    pid_t chooser_ = -1;
+    pthread_t chooser_{};
     pthread_t thread_{};
     bool started_ = false;
     bool used_ = false;
