@@ -221,7 +221,11 @@ void* FormFontSet::choose(void* self)
     // Every font's caches are mapped while they are read, and let go with
     // the configuration: gone again before the window takes its memory.
     const std::unique_ptr<FcConfig, ConfigDeleter> every_font(narrowed_config());
-    if (every_font) set->files_ = chosen_files(every_font.get(), set->families_, set->text_);
+    try {
+        if (every_font) set->files_ = chosen_files(every_font.get(), set->families_, set->text_);
+    } catch (...) { // no memory for the names: the whole set is made instead
+        set->files_.clear();
+    }
     return nullptr;
 }
 
@@ -235,10 +239,14 @@ void* FormFontSet::make(void* self)
     for (const std::string& file : set->files_)
         if (!FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str()))) return nullptr;
     // A family the system lacks comes from the files the front end has for it.
-    for (const auto& [family, file] : set->own_faces_) {
-        if (config_has_family(rules.get(), family)) continue;
-        if (FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str())))
-            set->files_.push_back(file);
+    try {
+        for (const auto& [family, file] : set->own_faces_) {
+            if (config_has_family(rules.get(), family)) continue;
+            if (FcConfigAppFontAddFile(rules.get(), reinterpret_cast<const FcChar8*>(file.c_str())))
+                set->files_.push_back(file);
+        }
+    } catch (...) { // no memory to keep the name: the whole set is made instead
+        return nullptr;
     }
     set->rules_ = rules.release();
     return nullptr;

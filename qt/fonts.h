@@ -55,8 +55,8 @@ public:
     bool use();
 
 private:
-    // Plain POSIX threads: started before anything else, they must not be
-    // able to throw. One chooses the files among every font, the other reads
+    // Plain POSIX threads: started before anything else, they let no
+    // exception out. One chooses the files among every font, the other reads
     // the configuration, then adds the chosen files to it.
     static void* choose(void* self);
     static void* make(void* self);
