@@ -186,6 +186,7 @@ std::vector<std::string>& form_set_files()
     return files;
 }
 
+// Whether `config` (the process's where null) lists a face of `family`.
 bool config_has_family(FcConfig* config, const std::string& family)
 {
     const std::unique_ptr<FcPattern, PatternDeleter> pattern(
@@ -288,16 +289,7 @@ QString form_text(const Form& form)
     return text;
 }
 
-bool fontconfig_has_family(const QString& family)
-{
-    const QByteArray name = family.toUtf8();
-    const std::unique_ptr<FcPattern, PatternDeleter> pattern(
-        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, name.constData(), nullptr));
-    const std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
-    if (!pattern || !objects) return false;
-    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
-    return fonts && fonts->nfont > 0;
-}
+bool fontconfig_has_family(const QString& family) { return config_has_family(nullptr, family.toStdString()); }
 
 bool ensure_font_family(const QString& family, const QStringList& files)
 {

@@ -259,7 +259,7 @@ QByteArray antialias_rule(bool on, const QByteArray& include)
            "</bool></edit></match>\n</fontconfig>\n";
 }
 
-TEST(NarrowFontSet, TheUsersRenderingSettingsStayInForce)
+TEST(FormFontSet, TheUsersRenderingSettingsStayInForce)
 {
     // The rule where a user would write it: a file of their own named by
     // FONTCONFIG_FILE (which takes in the system's), or their own
