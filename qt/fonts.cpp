@@ -79,14 +79,18 @@ FcConfig* narrowed_config()
     return config.release();
 }
 
+} // namespace
+
 // fontconfig opens its configuration and caches as it reads them: where the
 // process may open only a few files, a thread doing that beside Qt's start
 // takes the descriptors Qt needs for its locale and its plugins.
-bool files_to_spare()
+bool font_set_made_beside_qt()
 {
     rlimit limit{};
     return getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= 64;
 }
+
+namespace {
 
 bool make_current(FcConfig* made)
 {
@@ -201,7 +205,7 @@ bool config_has_family(FcConfig* config, const std::string& family)
 
 FormFontSet::FormFontSet(const QStringList& families, const QString& text)
 {
-    if (!files_to_spare()) return;
+    if (!font_set_made_beside_qt() || families.isEmpty()) return;
     for (const QString& family : families) {
         families_.push_back(family.toStdString());
         for (const QString& file : wine_face_files(family)) own_faces_.emplace_back(families_.back(), file.toStdString());

@@ -44,6 +44,10 @@ bool narrow_font_set();
 // rules (hinting, antialiasing, subpixel order, the user's own) stay in
 // force, and nothing in the environment changes. Where no thread can be had,
 // or the choice fails, use() makes the narrowed set above instead.
+// Whether the process may open files enough for FormFontSet to make its set
+// on threads beside Qt's start.
+bool font_set_made_beside_qt();
+
 class FormFontSet {
 public:
     FormFontSet(const QStringList& families, const QString& text);

@@ -21,11 +21,20 @@ int main(int argc, char** argv)
     app::StartGuard start_guard(command_line);
     app::leave_out_input_method();
     app::leave_out_colourless_desktop_theme();
-    forms::SystemClock clock;
-    forms::SystemRandom random;
-    Brikato board(clock, random);
-    // Made while Qt starts; used before Qt starts fontconfig, at the first text.
-    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
+    // Made while Qt starts, from the form's families and captions, read off a
+    // board of its own where the process has files enough to make the set
+    // beside Qt (else it is made in line, and nothing of the game is made
+    // before Qt has started); used before Qt starts fontconfig, at the first text.
+    QStringList families;
+    QString captions;
+    if (forms::qt::font_set_made_beside_qt()) {
+        forms::SystemClock clock;
+        forms::SystemRandom random;
+        const Brikato form(clock, random);
+        families = forms::qt::font_families(form);
+        captions = forms::qt::form_text(form);
+    }
+    forms::qt::FormFontSet font_set(families, captions);
     QApplication app(argc, argv);
     font_set.use();
     app::input_method_chosen();
@@ -36,6 +45,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(BRIKATO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.brikato.Brikato"));
 
+    forms::SystemClock clock;
+    forms::SystemRandom random;
+    Brikato board(clock, random);
     forms::qt::FormWindow window(board);
     window.show();
     // The form's fonts are settled after the window is asked to map and before

@@ -12,6 +12,7 @@ import unittest
 
 import harness
 from harness import wait_for
+from harness.game import ASAN_SUPPRESSIONS
 
 ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "icons")
 # The sizes a desktop picks from, from a task bar's 16 to a switcher's 128
@@ -167,6 +168,9 @@ class Plugins(unittest.TestCase):
         """What the theme probe started as `mode` ("qt" or "game") reports
         under XDG_CURRENT_DESKTOP=current_desktop: {"qt", "themes", "palette"}."""
         env = dict(desktop.env, XDG_CURRENT_DESKTOP=current_desktop)
+        if "ASAN_OPTIONS" in env:
+            # Built with AddressSanitizer: what it finds in the X libraries is theirs.
+            env["ASAN_OPTIONS"] += ":suppressions=" + ASAN_SUPPRESSIONS
         out = subprocess.run([theme_probe(), mode], env=env, capture_output=True, timeout=60)
         self.assertEqual(out.returncode, 0, out.stderr.decode())
         return dict(line.split(" ", 1) for line in out.stdout.decode().splitlines())
