@@ -1,12 +1,17 @@
 #include "qt/desktop_theme.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QVersionNumber>
 #include <QtGlobal>
 #include <array>
 
-bool app::gtk_based_desktop(const QByteArray& current_desktops)
+namespace {
+
+// Whether Qt would load its GTK 3 theme for this XDG_CURRENT_DESKTOP (a list
+// of names, as the desktop sets it).
+bool gtk_based_desktop(const QByteArray& current_desktops)
 {
     // Qt's own list, which Qt reads in capitals (the plugin tests check it
     // against Qt's choice).
@@ -16,6 +21,8 @@ bool app::gtk_based_desktop(const QByteArray& current_desktops)
             if (desktop == name) return true;
     return false;
 }
+
+} // namespace
 
 void app::leave_out_colourless_desktop_theme()
 {

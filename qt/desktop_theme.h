@@ -8,12 +8,8 @@
 // theme the user names in QT_QPA_PLATFORMTHEME is always kept.
 #pragma once
 
-#include <QByteArray>
-
 namespace app {
 
-// Whether Qt would load its GTK 3 theme for this XDG_CURRENT_DESKTOP.
-bool gtk_based_desktop(const QByteArray& current_desktops);
 // Call before the application object is made: Qt picks its theme as it starts.
 void leave_out_colourless_desktop_theme();
 
