@@ -34,8 +34,6 @@ private:
     void focus_changed(const Control* now) override;
     void accessible_text_changed(const Control& control) override;
     void announce(const std::string& text) override;
-    // The focused button's new name is told as a focus change (page.js).
-    bool tells_focus_name() const override { return true; }
 
     int number_of(const Control* control) const;
     void tell_accessible(const Control& control);

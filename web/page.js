@@ -20,25 +20,6 @@ mergeInto(LibraryManager.library, {
     call: function (name, args) {
       Module['_forms_web_' + name].apply(null, args);
     },
-    listen: function (button, page, control) {
-      button.addEventListener('click', function () { formsWeb.call('clicked', [page, control]); });
-      button.addEventListener('focus', function () { formsWeb.call('focused', [page, control]); });
-    },
-    // The focused button given a new name, as a new node of its own that
-    // takes the focus from the old one, which then goes: a screen reader
-    // speaks a focus change at once, in every browser, where Orca 43 says
-    // nothing of a name changing in a page and Orca 48 does.
-    renamed: function (page, control, name) {
-      var p = formsWeb.pages[page], old = p.elements[control];
-      var fresh = old.cloneNode(true);
-      fresh.setAttribute('aria-label', name);
-      formsWeb.listen(fresh, page, control);
-      p.elements[control] = fresh;
-      old.before(fresh);
-      fresh.focus();
-      old.remove();
-      return fresh;
-    },
     // A touch screen (a coarse pointer) gets the form's content, the
     // controls' box, scaled as a whole to fill the screen with a margin, its
     // proportions kept; with a mouse the form keeps its designed size.
@@ -179,7 +160,8 @@ mergeInto(LibraryManager.library, {
     button.style.backgroundColor = formsWeb.colour(colour);
     formsWeb.font(button, family, size, bold);
     button.disabled = !enabled;
-    formsWeb.listen(button, page, control);
+    button.addEventListener('click', function () { formsWeb.call('clicked', [page, control]); });
+    button.addEventListener('focus', function () { formsWeb.call('focused', [page, control]); });
     formsWeb.pages[page].elements[control] = button;
     formsWeb.pages[page].form.appendChild(button);
   },
@@ -217,15 +199,11 @@ mergeInto(LibraryManager.library, {
   forms_web_set_accessible__deps: ['$formsWeb'],
   forms_web_set_accessible: function (page, control, name, description, hidden) {
     var element = formsWeb.element(page, control);
-    var label = UTF8ToString(name);
-    if (element === document.activeElement && element.hasAttribute('aria-label') &&
-        element.getAttribute('aria-label') !== label)
-      element = formsWeb.renamed(page, control, label);
     var set = function (attribute, value) {
       if (value) element.setAttribute(attribute, value);
       else element.removeAttribute(attribute);
     };
-    set('aria-label', label);
+    set('aria-label', UTF8ToString(name));
     set('aria-description', UTF8ToString(description));
     set('aria-hidden', hidden ? 'true' : '');
   },
@@ -240,10 +218,10 @@ mergeInto(LibraryManager.library, {
   forms_web_announce__deps: ['$formsWeb'],
   forms_web_announce: function (page, text) {
     // A new node each time: the same words twice are spoken twice. Written a
-    // moment after the names the same click changed (0.25 s): Orca speaks the
-    // focused control again as it takes its new name, and Orca 48 drops the
-    // live region's words that it holds by then (its web script lets them go
-    // at every interruption), so the words must reach it after the name.
+    // moment after the names the same click changed (0.25 s): Orca 48 speaks
+    // the focused control again as its name changes, and drops the live
+    // region's words that it holds by then (its web script lets them go at
+    // every interruption), so the words must reach it after the name.
     var said = document.createElement('div');
     said.textContent = UTF8ToString(text);
     var live = formsWeb.pages[page].live;

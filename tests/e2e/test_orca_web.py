@@ -4,8 +4,8 @@ process) on the test's own X server and buses, and Debian's Orca, run apart
 as for the desktop game, reads it; what Orca says is read from its debug log. By keys alone: every
 tile is said with its number and its place, the arrows walk the board with
 no mode to switch first (and still do after the page was left and came
-back), each move's place (the focused tile said again) and clock are said
-once and nothing of them is cut short, and a shuffle tells the new deal, which the tiles' places then
+back), each move's clock and place are said once and nothing of them is cut
+short, and a shuffle tells the new deal, which the tiles' places then
 follow."""
 
 import functools
@@ -144,20 +144,19 @@ class PageByEar:
         self.focus_to("Left", 2, (0, 2))
         self.key("Up", "the edge of the board", lambda answers: any("Край доски" in a.text for a in answers))
 
-        # A move: 1 and 2 slide left. The focused tile is said again with its
-        # new place, then the live region says the clock: each once, and
-        # nothing else says a place; nothing is cut short; then Where Am I at
-        # once tells the new place.
+        # A move: 1 and 2 slide left. The live region says the clock and 2's
+        # new place, once; nothing is cut short; then Where Am I at once
+        # tells the new place. Orca 48 also speaks the focused tile again as
+        # its name changes (Orca 43 does not): that says the new place too,
+        # once, and nothing else says a place.
         mark, said = self.key("space", "the move of 2", lambda answers: any(
             CLOCK.search(a.text) for a in answers if a.cause.startswith(LIVE)))
         harness.settle(lambda: orca.said(mark), quiet=0.5)
         unasked = [a for a in orca.heard(mark) if not a.cause.startswith("key ")]
-        clocks = [i for i, a in enumerate(unasked) if CLOCK.search(a.text)]
-        places = [i for i, a in enumerate(unasked) for _ in PLACE.findall(a.text)]
-        self.assertEqual(len(clocks), 1, unasked)
-        self.assertEqual(len(places), 1, unasked)
-        self.assertEqual(TILE.findall(unasked[places[0]].text), [("2", "1", "2")], unasked)
-        self.assertLess(places[0], clocks[0], unasked)
+        (words,) = [a.text for a in unasked if CLOCK.search(a.text)]
+        self.assertEqual(PLACE.findall(words), [("1", "2")], unasked)
+        again = [a.text for a in unasked if not CLOCK.search(a.text)]
+        self.assertIn([TILE.findall(t) for t in again], ([], [[("2", "1", "2")]]), unasked)
         self.assertEqual([t for t in orca.cut_short(mark) if t.strip() != "space"], [], orca.heard(mark))
         mark, said = self.key("KP_Enter", "Where Am I on 2", lambda answers: any(TILE.search(a.text) for a in answers))
         self.assertEqual([(n, r, c) for a in said for n, r, c in TILE.findall(a.text)], [("2", "1", "2")], said)

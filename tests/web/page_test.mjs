@@ -288,8 +288,7 @@ test('the accessibility tree: the form a toolbar of the tiles in its order, the 
     'button | Смешать | focusable',
     'status | polite | atomic',
   ]);
-  // The clock alone: the clicked tile, focused, said its new place as it took it.
-  assert.match(tree.children.at(-1).text, /^Сек\.: \d+\.$/);
+  assert.match(tree.children.at(-1).text, /^Сек\.: \d+\. 1: ряд 1, столбец 1\.$/);
   await page.close();
 });
 
@@ -303,28 +302,14 @@ test('clicks slide the tiles in line with the empty cell; the label shows the cl
      8  9 10 11
     12 13 14 15`));
   assert.match(await label(page), /^Сек\.: \d+$/);
-  // The clock; the place is the focused tile's new name, told as the focus
-  // coming to it anew: one element, focused, named with its new place.
-  assert.deepEqual(await said(page), [`${await label(page)}.`]);
-  assert.equal(await focused(page), 'B3');
-  assert.equal(await page.$$eval('#B3', (all) => all.length), 1);
-  assert.equal((await axNode(page, '#B3')).name, '3, ряд 1, столбец 3');
+  assert.deepEqual(await said(page), [`${await label(page)}. 3: ряд 1, столбец 3.`]);
   await page.click('#B15');
   assert.deepEqual(await board(page), grid(`
      1  2  3  7
      4  5  6 11
      8  9 10 15
     12 13 14  .`));
-  assert.deepEqual(await said(page), [`${await label(page)}.`]);
-  assert.equal((await axNode(page, '#B15')).name, '15, ряд 3, столбец 4');
-  // The renewed tile moves when clicked again, and back.
-  await page.click('#B15');
-  assert.equal((await board(page))[3][3], '15');
-  await page.click('#B15');
-  const both = await said(page);
-  assert.equal(both.length, 2, both);
-  both.forEach((w) => assert.match(w, /^Сек\.: \d+\.$/));
-  assert.equal((await board(page))[2][3], '15');
+  assert.deepEqual(await said(page), [`${await label(page)}. 15: ряд 3, столбец 4.`]);
   // Out of line: nothing moves, and that is said; twice, twice.
   await page.click('#B5');
   await page.click('#B5');
@@ -426,9 +411,9 @@ test('the keyboard: Tab order, arrows on the board, Space and Enter', async () =
   assert.equal(await focused(page), 'B1');
   assert.deepEqual(await said(page), ['Край доски']);
   // The keypad is the screen reader's: its Enter and arrows (Orca's Where
-  // Am I and flat review) neither click nor move the focus.
-  // As the keys come (the arrows as a keypad without Num Lock sends them),
-  // each with the browser's own action (a click, a scroll) cancelled.
+  // Am I and flat review; the arrows as a keypad without Num Lock sends
+  // them) neither click nor move the focus, the browser's own action (a
+  // click, a scroll) cancelled.
   const kept = await page.evaluate(() => [['Enter', 'NumpadEnter'], ['ArrowDown', 'Numpad2'], ['ArrowRight', 'Numpad6']].map(
     ([key, code]) => document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }))));
   assert.deepEqual(kept, [false, false, false]);
@@ -442,7 +427,7 @@ test('the keyboard: Tab order, arrows on the board, Space and Enter', async () =
   assert.deepEqual(await board(page), grid(designed));
   const words = await said(page);
   assert.equal(words.length, 2);
-  assert.match(words[0], /^Сек\.: \d+\.$/);
+  assert.match(words[0], /^Сек\.: \d+\. 1: ряд 1, столбец 1\.$/);
   assert.match(words[1], /^Сек\.: \d+\. Собрано!$/);
   // Space on "Смешать" deals.
   for (let i = 0; i < 15; ++i) await page.keyboard.press('Tab');
