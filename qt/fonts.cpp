@@ -55,10 +55,6 @@ struct FontSetDeleter {
 // Where Debian's fonts-wine puts its faces, each named after its family.
 constexpr char wine_fonts[] = "/usr/share/wine/fonts/";
 
-} // namespace
-
-namespace {
-
 // The configuration fontconfig would load by itself (FONTCONFIG_FILE or the
 // system's, which takes in the user's), with the rules above added. Null where
 // it cannot be read as it is (no file, no room for one more open file, no
@@ -219,6 +215,8 @@ FormFontSet::FormFontSet(const QStringList& families, const QString& text)
     }
     started_ = true;
 }
+
+FormFontSet::FormFontSet(const Form& form) : FormFontSet(font_families(form), form_text(form)) {}
 
 void* FormFontSet::choose(void* self)
 {

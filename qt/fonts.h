@@ -30,6 +30,10 @@ namespace forms::qt {
 // configuration).
 bool narrow_font_set();
 
+// Whether the process may open files enough for FormFontSet to make its set
+// on threads beside Qt's start.
+bool font_set_made_beside_qt();
+
 // Made before the QGuiApplication, used after it and before the first text is
 // drawn: the process's font set becomes the faces a form is drawn in, the
 // ones fontconfig gives `families` and sans serif (a dialog's), regular and
@@ -44,13 +48,11 @@ bool narrow_font_set();
 // rules (hinting, antialiasing, subpixel order, the user's own) stay in
 // force, and nothing in the environment changes. Where no thread can be had,
 // or the choice fails, use() makes the narrowed set above instead.
-// Whether the process may open files enough for FormFontSet to make its set
-// on threads beside Qt's start.
-bool font_set_made_beside_qt();
-
 class FormFontSet {
 public:
     FormFontSet(const QStringList& families, const QString& text);
+    // From the form's families and captions (font_families, form_text).
+    explicit FormFontSet(const Form& form);
     FormFontSet(const FormFontSet&) = delete;
     FormFontSet& operator=(const FormFontSet&) = delete;
     ~FormFontSet();

@@ -16,9 +16,9 @@
 
 #include "qt/accessibility.h"
 #include "qt/announcer.h"
-#include "qt/fonts.h"
 #include "qt/button_widget.h"
 #include "qt/convert.h"
+#include "qt/fonts.h"
 #include "qt/frame_extents.h"
 #include "qt/legible_text.h"
 #include "qt/window_placement.h"

@@ -113,7 +113,7 @@ void use_the_forms_set()
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     const Brikato board(clock, random);
-    forms::qt::FormFontSet set(forms::qt::font_families(board), forms::qt::form_text(board));
+    forms::qt::FormFontSet set(board);
     ASSERT_TRUE(set.use());
 }
 

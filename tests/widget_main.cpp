@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     const Brikato board(clock, random);
-    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
+    forms::qt::FormFontSet font_set(board);
     QApplication app(argc, argv);
     font_set.use();
     forms::qt::ensure_form_fonts(board);

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     testing_support::ManualClock clock(0);
     forms::SystemRandom random;
     Brikato board(clock, random);
-    forms::qt::FormFontSet font_set(forms::qt::font_families(board), forms::qt::form_text(board));
+    forms::qt::FormFontSet font_set(board);
     QApplication app(argc, argv);
     font_set.use();
     const QStringList args = QApplication::arguments();
